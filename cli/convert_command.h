@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/code_page.h"
+#include "engine/templates.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace morvane::cli {
+
+struct ConvertOptions {
+    Flavour flavour = Flavour::Old;
+    CodePage codePage = CodePage::System();
+    std::string destinationFolder;
+    // Preset files, and folders whose presets are all converted.
+    std::vector<std::string> inputs;
+    bool stopOnError = false;
+    bool showProgress = false;
+};
+
+// Converts every input into the destination folder; returns the exit status.
+int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& err);
+
+// Prints the preset names of a folder in scan order; returns the exit status.
+int RunList(const std::string& folder, std::ostream& out, std::ostream& err);
+
+} // namespace morvane::cli

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+
+namespace morvane::cli {
+
+// "converted / total" kept on one terminal line, cleared before any other message.
+class Progress {
+public:
+    Progress(std::ostream& terminal, bool enabled, std::size_t total);
+    void Show(std::size_t done);
+    void Clear();
+
+private:
+    std::ostream& terminal_;
+    bool enabled_;
+    std::size_t total_;
+    bool shown_ = false;
+};
+
+} // namespace morvane::cli

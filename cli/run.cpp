@@ -1,0 +1,73 @@
+#include "cli/run.h"
+
+#include "cli/convert_command.h"
+
+#include <CLI/CLI.hpp>
+#include <ostream>
+
+namespace morvane::cli {
+namespace {
+
+constexpr const char* kDescription =
+    "Converts Lightroom develop presets (.lrtemplate) into Camera Raw settings presets (.xmp).";
+
+} // namespace
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        bool showProgress) {
+    CLI::App app{kDescription, "morvane-cli"};
+    app.set_version_flag("--version", std::string("morvane-cli ") + MORVANE_VERSION);
+    app.require_subcommand(1);
+
+    ConvertOptions convert;
+    convert.showProgress = showProgress;
+    std::string codePageName = "system";
+    std::string flavourName = "old";
+    auto* convertCommand = app.add_subcommand(
+        "convert", "Convert preset files, or every preset of a folder, into DEST_DIR.");
+    convertCommand
+        ->add_option("--flavour", flavourName,
+                     "old: for older Camera Raw (settings 6.5, process 5.7, overridable); "
+                     "new: for Camera Raw 6.7 and later")
+        ->check(CLI::IsMember({"old", "new"}))
+        ->capture_default_str();
+    convertCommand
+        ->add_option("--code-page", codePageName,
+                     "how the bytes of the presets are read: system, or 936 (Simplified Chinese)")
+        ->check(CLI::IsMember({"system", "936"}))
+        ->capture_default_str();
+    convertCommand
+        ->add_option("-o,--output", convert.destinationFolder,
+                     "the existing folder that receives the .xmp files")
+        ->required()
+        ->type_name("DEST_DIR");
+    convertCommand->add_flag("--stop-on-error", convert.stopOnError,
+                             "stop at the first preset that fails, keeping what was written");
+    convertCommand->add_option("inputs", convert.inputs, "preset files, or folders of presets")
+        ->required()
+        ->type_name("FILE");
+
+    std::string listFolder;
+    auto* listCommand =
+        app.add_subcommand("list", "Print the names of the presets of FOLDER, in folder order.");
+    listCommand->add_option("folder", listFolder, "the folder to scan")
+        ->required()
+        ->type_name("FOLDER");
+
+    try {
+        std::vector<std::string> reversed(args.rbegin(), args.rend());
+        app.parse(reversed);
+    } catch (const CLI::ParseError& error) {
+        const int status = app.exit(error, out, err);
+        return status == 0 ? kExitSuccess : kExitUsage;
+    }
+
+    if (convertCommand->parsed()) {
+        convert.flavour = flavourName == "new" ? Flavour::New : Flavour::Old;
+        convert.codePage = codePageName == "936" ? CodePage::Chinese936() : CodePage::System();
+        return RunConvert(convert, out, err);
+    }
+    return RunList(listFolder, out, err);
+}
+
+} // namespace morvane::cli

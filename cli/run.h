@@ -1,0 +1,19 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace morvane::cli {
+
+// Exit statuses of morvane-cli.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitSomeFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+// Runs morvane-cli with `args` (the program name excluded). Results go to `out`, messages to
+// `err`; progress is drawn on `err` only when `showProgress` is set.
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        bool showProgress = false);
+
+} // namespace morvane::cli

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/code_page.h"
+#include "engine/line_list.h"
+#include "engine/templates.h"
+
+#include <cstddef>
+#include <string>
+
+namespace morvane {
+
+// Walks `templateLines` and fills it in from the lines of a source preset: the first
+// `headerCount` lines are copied, every further attribute line takes the value of the first
+// source line that sets the same key (compared case-insensitively), every other line is copied,
+// and a tone curve chosen from the values met closes the packet.
+LineList ConvertLines(const LineList& templateLines, std::size_t headerCount,
+                      const LineList& sourceLines, const CodePage& codePage = CodePage::System());
+
+// The lists one conversion works in. They keep the last conversion's lines until the next
+// one replaces them: a source that cannot be opened leaves `source` as it was.
+struct ConversionLists {
+    LineList source;
+    LineList output;
+};
+
+// Loads the source preset, converts it and saves the result under `destinationPath`,
+// replacing any file of that name. Throws FileOpenError, FileCreateError or StreamWriteError.
+void ConvertPreset(const LineList& templateLines, std::size_t headerCount,
+                   const std::string& sourcePath, const std::string& destinationPath,
+                   ConversionLists& lists, const CodePage& codePage = CodePage::System());
+
+// The same for one flavour's built-in template, with lists of its own.
+void ConvertPreset(Flavour flavour, const std::string& sourcePath,
+                   const std::string& destinationPath,
+                   const CodePage& codePage = CodePage::System());
+
+} // namespace morvane

@@ -1,0 +1,84 @@
+#include "engine/text.h"
+
+namespace morvane {
+namespace {
+
+bool IsBlank(char byte) {
+    return static_cast<unsigned char>(byte) <= 32;
+}
+
+} // namespace
+
+std::string TrimBlanks(std::string_view text) {
+    std::size_t first = 0;
+    std::size_t end = text.size();
+    while (first < end && IsBlank(text[first])) {
+        ++first;
+    }
+    while (end > first && IsBlank(text[end - 1])) {
+        --end;
+    }
+    return std::string(text.substr(first, end - first));
+}
+
+std::string LowerAscii(std::string_view text) {
+    std::string lowered(text);
+    for (char& byte : lowered) {
+        if (byte >= 'A' && byte <= 'Z') {
+            byte = static_cast<char>(byte + ('a' - 'A'));
+        }
+    }
+    return lowered;
+}
+
+std::int64_t FindText(std::string_view pattern, std::string_view text) {
+    if (pattern.empty() || text.empty()) {
+        return 0;
+    }
+    const auto found = text.find(pattern);
+    return found == std::string_view::npos ? 0 : static_cast<std::int64_t>(found) + 1;
+}
+
+std::string CopyText(std::string_view text, std::int64_t from, std::int64_t count) {
+    const auto length = static_cast<std::int64_t>(text.size());
+    if (from < 1) {
+        from = 1;
+    }
+    if (from > length || count <= 0) {
+        return {};
+    }
+    const std::int64_t available = length - from + 1;
+    return std::string(
+        text.substr(static_cast<std::size_t>(from - 1),
+                    static_cast<std::size_t>(count < available ? count : available)));
+}
+
+std::string ReplaceEvery(std::string_view text, std::string_view oldPattern,
+                         std::string_view newText, const CodePage& codePage) {
+    if (oldPattern.empty()) {
+        return std::string(text);
+    }
+    const std::vector<bool> secondBytes = codePage.SecondBytes(text);
+    std::string result;
+    result.reserve(text.size());
+    std::size_t copiedUpTo = 0;
+    std::size_t searchFrom = 0;
+    for (;;) {
+        const auto found = text.find(oldPattern, searchFrom);
+        if (found == std::string_view::npos) {
+            break;
+        }
+        if (secondBytes[found]) {
+            searchFrom = found + 1;
+            continue;
+        }
+        result.append(text.substr(copiedUpTo, found - copiedUpTo));
+        result.append(newText);
+        copiedUpTo = found + oldPattern.size();
+        searchFrom = copiedUpTo;
+    }
+    result.append(text.substr(copiedUpTo));
+    return result;
+}
+
+} // namespace morvane

@@ -1,0 +1,24 @@
+#include "platform/file_errors.h"
+
+namespace morvane {
+
+std::string StripSystemText(std::string text) {
+    while (!text.empty()) {
+        const auto last = static_cast<unsigned char>(text.back());
+        if (last > 32 && last != '.') {
+            break;
+        }
+        text.pop_back();
+    }
+    return text;
+}
+
+FileOpenError::FileOpenError(const std::string& fullPath, const std::string& systemReason)
+    : FileError("Cannot open file \"" + fullPath + "\". " + StripSystemText(systemReason)) {}
+
+FileCreateError::FileCreateError(const std::string& fullPath, const std::string& systemReason)
+    : FileError("Cannot create file \"" + fullPath + "\". " + StripSystemText(systemReason)) {}
+
+StreamWriteError::StreamWriteError() : FileError("Stream write error") {}
+
+} // namespace morvane

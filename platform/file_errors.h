@@ -1,0 +1,36 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace morvane {
+
+// Every failure of a file operation carries the message the user sees, word for word.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// "Cannot open file "<full path>". <system reason>"
+class FileOpenError : public FileError {
+public:
+    FileOpenError(const std::string& fullPath, const std::string& systemReason);
+};
+
+// "Cannot create file "<full path>". <system reason>"
+class FileCreateError : public FileError {
+public:
+    FileCreateError(const std::string& fullPath, const std::string& systemReason);
+};
+
+// A write that could not put every byte on disk (a full disk, say).
+class StreamWriteError : public FileError {
+public:
+    StreamWriteError();
+};
+
+// The system's text for a failure without its trailing blanks, control bytes and periods,
+// so that it reads as the end of a sentence that the caller completes.
+std::string StripSystemText(std::string text);
+
+} // namespace morvane

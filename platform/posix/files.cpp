@@ -1,0 +1,215 @@
+#include "platform/files.h"
+
+#include "platform/file_errors.h"
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+    // Closes now and reports whether the system accepted the close.
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+std::string CurrentFolder() {
+    std::vector<char> buffer(PATH_MAX);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) {
+            return "/";
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A symbolic link is replaced through its target, so the link keeps pointing at the preset.
+std::string ReplacementTarget(const std::string& path) {
+    struct stat linkInfo {};
+    if (::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
+        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+            std::string target = resolved;
+            std::free(resolved);
+            return target;
+        }
+    }
+    return path;
+}
+
+// Creates a new, empty file beside `target` that only this call knows of.
+int CreateTemporaryBeside(const std::string& target, std::string& temporaryPath) {
+    const std::string folder = FolderOf(target);
+    const auto slash = target.rfind('/');
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporaryPath = folder + "/." + name + "." + std::to_string(::getpid()) + "-" +
+                        std::to_string(stamp) + "-" + std::to_string(attempt) + ".tmp";
+        const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            throw StreamWriteError();
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+} // namespace
+
+std::string SystemErrorText(int code) {
+    return std::system_category().message(code);
+}
+
+std::string FullPathOf(const std::string& path) {
+    const std::string absolute =
+        !path.empty() && path.front() == '/' ? path : CurrentFolder() + "/" + path;
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= absolute.size()) {
+        auto end = absolute.find('/', start);
+        if (end == std::string::npos) {
+            end = absolute.size();
+        }
+        const std::string part = absolute.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty()) {
+                parts.pop_back();
+            }
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string full;
+    for (const auto& part : parts) {
+        full += "/" + part;
+    }
+    if (full.empty() || (!path.empty() && path.back() == '/')) {
+        full += "/";
+    }
+    return full;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) {
+        throw FileOpenError(FullPathOf(path), SystemErrorText(errno));
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) {
+        throw FileOpenError(FullPathOf(path), SystemErrorText(errno));
+    }
+    if (S_ISDIR(info.st_mode)) {
+        throw FileOpenError(FullPathOf(path), SystemErrorText(EISDIR));
+    }
+    std::string bytes;
+    if (S_ISREG(info.st_mode) && info.st_size > 0) {
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            throw FileOpenError(FullPathOf(path), SystemErrorText(errno));
+        }
+        if (got == 0) {
+            return bytes;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+void WriteWholeFile(const std::string& path, std::string_view bytes) {
+    const std::string target = ReplacementTarget(path);
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT) {
+        throw FileCreateError(FullPathOf(path), SystemErrorText(errno));
+    }
+    if (exists && S_ISDIR(existing.st_mode)) {
+        throw FileCreateError(FullPathOf(path), SystemErrorText(EISDIR));
+    }
+    if (exists && ::access(target.c_str(), W_OK) != 0) {
+        throw FileCreateError(FullPathOf(path), SystemErrorText(errno));
+    }
+
+    std::string temporaryPath;
+    Descriptor file(CreateTemporaryBeside(target, temporaryPath));
+    if (file.get() < 0) {
+        throw FileCreateError(FullPathOf(path), SystemErrorText(errno));
+    }
+    try {
+        // A replaced preset keeps the permissions it had.
+        if (exists) {
+            ::fchmod(file.get(), existing.st_mode & 07777);
+        }
+        WriteAll(file.get(), bytes);
+        if (::fsync(file.get()) != 0 || !file.close()) {
+            throw StreamWriteError();
+        }
+        if (::rename(temporaryPath.c_str(), target.c_str()) != 0) {
+            throw FileCreateError(FullPathOf(path), SystemErrorText(errno));
+        }
+    } catch (...) {
+        ::unlink(temporaryPath.c_str());
+        throw;
+    }
+}
+
+} // namespace morvane

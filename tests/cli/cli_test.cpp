@@ -1,0 +1,111 @@
+#include "cli/run.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace morvane::cli {
+namespace {
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Result RunCli(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = Run(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+const std::string kGolden = MORVANE_TEST_DATA "/golden/";
+
+TEST(CliConvert, WritesEachPresetInTheChosenFlavour) {
+    const test::TempFolder out;
+    for (const auto& [flavour, suffix] :
+         {std::pair{"old", ".old.xmp"}, std::pair{"new", ".new.xmp"}}) {
+        const Result result = RunCli({"convert", "--flavour", flavour, "-o", out.path(),
+                                      kGolden + "warm-medium.lrtemplate"});
+        EXPECT_EQ(result.status, kExitSuccess) << result.err;
+        EXPECT_EQ(result.out, out / "warm-medium.xmp\n");
+        EXPECT_EQ(result.err, "Converted 1 of 1 preset.\n");
+        EXPECT_EQ(test::ReadFile(out / "warm-medium.xmp"),
+                  test::ReadFile(kGolden + "warm-medium" + suffix));
+    }
+}
+
+TEST(CliConvert, DefaultsToTheOldFlavourAndReplacesExistingFiles) {
+    const test::TempFolder out;
+    out.Write("empty.xmp", "stale");
+    const Result result =
+        RunCli({"convert", "--output", out.path() + "/", kGolden + "empty.lrtemplate"});
+    EXPECT_EQ(result.status, kExitSuccess);
+    EXPECT_EQ(test::ReadFile(out / "empty.xmp"), test::ReadFile(kGolden + "empty.old.xmp"));
+}
+
+TEST(CliConvert, ReportsFailuresAndConvertsTheRest) {
+    const test::TempFolder out;
+    const test::TempFolder in;
+    const Result result = RunCli(
+        {"convert", "-o", out.path(), in / "missing.lrtemplate", kGolden + "empty.lrtemplate"});
+    EXPECT_EQ(result.status, kExitSomeFailed);
+    EXPECT_EQ(result.out, out / "empty.xmp\n");
+    EXPECT_EQ(result.err, "morvane-cli: Cannot open file \"" + in.path() +
+                              "/missing.lrtemplate\". No such file or directory\n"
+                              "Converted 1 of 2 presets, 1 failed.\n");
+}
+
+TEST(CliConvert, StopOnErrorLeavesTheRestUnattempted) {
+    const test::TempFolder out;
+    const Result result =
+        RunCli({"convert", "--stop-on-error", "-o", out.path(), kGolden + "empty.lrtemplate",
+                out / "missing.lrtemplate", kGolden + "warm-medium.lrtemplate"});
+    EXPECT_EQ(result.status, kExitSomeFailed);
+    EXPECT_EQ(out.Names(), std::vector<std::string>{"empty.xmp"});
+    EXPECT_NE(result.err.find("Converted 1 of 3 presets, 1 failed, 1 not attempted.\n"),
+              std::string::npos);
+}
+
+TEST(CliConvert, UsageErrorsConvertNothing) {
+    const test::TempFolder out;
+    const std::string preset = kGolden + "empty.lrtemplate";
+    const std::vector<std::vector<std::string>> cases = {
+        {"convert", "-o", out / "missing", preset},
+        {"convert", "-o", out.path()},
+        {"convert", preset},
+        {"convert", "--flavour", "newest", "-o", out.path(), preset},
+        {"convert", "--code-page", "1252", "-o", out.path(), preset},
+        {"frobnicate"},
+        {},
+    };
+    for (const auto& args : cases) {
+        const Result result = RunCli(args);
+        EXPECT_EQ(result.status, kExitUsage) << result.err;
+        EXPECT_FALSE(result.err.empty());
+    }
+    EXPECT_TRUE(out.Names().empty());
+}
+
+TEST(CliConvert, HelpAndVersionSucceed) {
+    const Result help = RunCli({"--help"});
+    EXPECT_EQ(help.status, kExitSuccess);
+    EXPECT_NE(help.out.find("convert"), std::string::npos);
+    const Result version = RunCli({"--version"});
+    EXPECT_EQ(version.status, kExitSuccess);
+    EXPECT_NE(version.out.find("morvane-cli "), std::string::npos);
+}
+
+TEST(CliConvert, ChineseCodePageIsAccepted) {
+    const test::TempFolder out;
+    const test::TempFolder in;
+    in.Write("a.lrtemplate", "Saturation = \xAD = 5,");
+    const Result result = RunCli({"convert", "--code-page", "936", "--flavour", "new", "-o",
+                                  out.path(), in / "a.lrtemplate"});
+    ASSERT_EQ(result.status, kExitSuccess) << result.err;
+    EXPECT_NE(test::ReadFile(out / "a.xmp").find("crs:Saturation=\"\xAD =5\""), std::string::npos);
+}
+
+} // namespace
+} // namespace morvane::cli

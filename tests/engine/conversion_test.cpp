@@ -1,0 +1,219 @@
+#include "engine/conversion.h"
+#include "platform/file_errors.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace morvane {
+namespace {
+
+using namespace std::string_literals;
+
+const CodePage kBytes = CodePage::SingleByte();
+
+LineList Convert(Flavour flavour, const LineList& source, const CodePage& codePage = kBytes) {
+    return ConvertLines(TemplateFor(flavour), HeaderCountFor(flavour), source, codePage);
+}
+
+// The output line that the template line for `key` became, in the new flavour.
+std::string NewLineFor(const LineList& output, const std::string& key) {
+    const LineList& templ = TemplateFor(Flavour::New);
+    for (std::size_t i = 0; i < templ.size(); ++i) {
+        if (templ[i].starts_with("   crs:" + key + "=")) {
+            return output.at(i);
+        }
+    }
+    ADD_FAILURE() << "no template line for " << key;
+    return {};
+}
+
+TEST(ConvertLines, TakesTheValueOfTheFirstLineSettingTheKey) {
+    const struct {
+        LineList source;
+        std::string key;
+        std::string expected;
+    } cases[] = {
+        {{"\t\t\tExposure = 0.35,"}, "Exposure", R"(   crs:Exposure="0.35")"},
+        {{"exposure=0.35"}, "Exposure", R"(   crs:Exposure="0.35")"},
+        {{"Exposure2012 = 0.5,", "Exposure = 0.35,"}, "Exposure", R"(   crs:Exposure="0.35")"},
+        {{"Exposure = 0.35,", "Exposure = 0.70,"}, "Exposure", R"(   crs:Exposure="0.35")"},
+        {{"Exposure  = 0.35,"}, "Exposure", R"(   crs:Exposure="0.00")"},
+        {{"Exposure 0.35,"}, "Exposure", R"(   crs:Exposure="0.00")"},
+        {{"Exposure = ,"}, "Exposure", R"(   crs:Exposure="")"},
+        {{"Exposure ="}, "Exposure", R"(   crs:Exposure="")"},
+        {{"Exposure = 0.35,,"}, "Exposure", R"(   crs:Exposure="0.35,")"},
+        {{"Exposure = 0.35, -- note"}, "Exposure", R"(   crs:Exposure="0.35, -- note")"},
+        {{"Exposure =\t0.3\t5,"}, "Exposure", R"(   crs:Exposure="0.35")"},
+        {{"Expo\tsure = 0.35,"}, "Exposure", R"(   crs:Exposure="0.00")"},
+        {{"WhiteBalance = \"As Shot\","}, "WhiteBalance", R"(   crs:WhiteBalance="as shot")"},
+        {{"ShadowTint = 3,"}, "Tint", R"(   crs:Tint="+10")"},
+        {{"ShadowTint = 3,"}, "ShadowTint", R"(   crs:ShadowTint="3")"},
+        {{"CameraProfile = \"a = b\","}, "CameraProfile", R"(   crs:CameraProfile="a=b")"},
+        {{"x = 1,", "  CONVERTTOGRAYSCALE = TRUE ,"},
+         "ConvertToGrayscale",
+         R"(   crs:ConvertToGrayscale="true ")"},
+        // Values that would not be well-formed XML as they stand are escaped.
+        {{"CameraProfile = Camera \"X\" Look,"},
+         "CameraProfile",
+         R"(   crs:CameraProfile="camera &quot;x&quot; look")"},
+        {{"LensProfileSetup = \"B&W <1>\","},
+         "LensProfileSetup",
+         R"(   crs:LensProfileSetup="b&amp;w &lt;1>")"},
+        {{"LensProfileSetup = \"\","}, "LensProfileSetup", R"(   crs:LensProfileSetup="")"},
+        {{"LensProfileSetup = \","}, "LensProfileSetup", R"(   crs:LensProfileSetup="&quot;")"},
+        {{"LensProfileSetup = a\x02\x1f\x0b"
+          "b,"},
+         "LensProfileSetup",
+         R"(   crs:LensProfileSetup="ab")"},
+        {{"LensProfileSetup = \"\xE4\xB8\xAD\","},
+         "LensProfileSetup",
+         "   crs:LensProfileSetup=\"\xE4\xB8\xAD\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source.back());
+        EXPECT_EQ(NewLineFor(Convert(Flavour::New, c.source), c.key), c.expected);
+    }
+}
+
+TEST(ConvertLines, ChoosesTheToneCurveFromTheLastValueNamingOne) {
+    const std::string linear = "     <rdf:li>255, 255</rdf:li>";
+    const std::string medium = "     <rdf:li>32, 22</rdf:li>";
+    const std::string strong = "     <rdf:li>32, 16</rdf:li>";
+    const struct {
+        LineList source;
+        std::string pointLine;
+        std::size_t lineCount;
+    } cases[] = {
+        {{}, linear, 93},
+        {{"ToneCurveName = \"Linear\","}, linear, 93},
+        {{"ToneCurveName = \"Medium Contrast\","}, medium, 97},
+        {{"ToneCurveName = \"Strong Contrast\","}, strong, 97},
+        {{"ToneCurveName = \"Medium Contrast\",", "CameraProfile = \"Strong Contrast\","},
+         strong,
+         97},
+        {{"WhiteBalance = \"Strong Contrast\",", "ToneCurveName = \"Medium Contrast\","},
+         medium,
+         97},
+        {{"ToneCurveName = \"strong contrast, medium contrast\","}, strong, 97},
+        {{"ToneCurveName2012 = \"Strong Contrast\","}, linear, 93},
+    };
+    for (const auto& c : cases) {
+        const LineList output = Convert(Flavour::New, c.source);
+        ASSERT_EQ(output.size(), c.lineCount);
+        EXPECT_EQ(output[87], c.pointLine);
+    }
+}
+
+TEST(ConvertLines, NewFlavourReplacesOnlyTheLinesItFinds) {
+    const LineList output =
+        Convert(Flavour::New, {"Exposure = 0.35,", "WhiteBalance = \"As Shot\","});
+    const LineList& templ = TemplateFor(Flavour::New);
+    ASSERT_EQ(output.size(), 93u);
+    for (std::size_t i = 0; i < templ.size(); ++i) {
+        if (i == 6) {
+            EXPECT_EQ(output[i], R"(   crs:WhiteBalance="as shot")");
+        } else if (i == 9) {
+            EXPECT_EQ(output[i], R"(   crs:Exposure="0.35")");
+        } else {
+            EXPECT_EQ(output[i], templ[i]) << i;
+        }
+    }
+    const LineList closing = ClosingLines(ToneCurve::Linear);
+    EXPECT_TRUE(std::equal(closing.begin(), closing.end(), output.begin() + 84));
+}
+
+TEST(ConvertLines, OldFlavourLetsTheSourceOverrideTheVersions) {
+    const LineList source = {"Exposure = 0.35,", "ToneCurveName = \"Medium Contrast\",",
+                             "ProcessVersion = \"6.7\",", "version = 0,"};
+    const LineList old = Convert(Flavour::Old, source);
+    ASSERT_EQ(old.size(), 182u);
+    EXPECT_EQ(old[8], R"(   crs:Version="0")");
+    EXPECT_EQ(old[10], R"(   crs:ProcessVersion="6.7")");
+    EXPECT_EQ(old[20], R"(   crs:Exposure="0.35")");
+    EXPECT_EQ(old[162], R"(   crs:ToneCurveName="medium contrast")");
+
+    const LineList fresh = Convert(Flavour::New, source);
+    EXPECT_EQ(fresh[4], R"(   crs:Version="7.0")");
+    EXPECT_EQ(fresh[5], R"(   crs:ProcessVersion="6.7")");
+}
+
+TEST(ConvertLines, KeepsTheNamespaceDeclarationAndTheClosingBracket) {
+    const LineList source = {"s:crs = \"x\",", "xmlns:crs = \"other\",", "HasSettings = true,"};
+    const LineList old = Convert(Flavour::Old, source);
+    EXPECT_EQ(old[6], TemplateFor(Flavour::Old)[6]);
+    EXPECT_EQ(old[168], R"(   crs:HasSettings="true"> )");
+    EXPECT_EQ(NewLineFor(Convert(Flavour::New, source), "HasSettings"),
+              R"(   crs:HasSettings="true"> )");
+}
+
+TEST(ConvertLines, ReadsBytesByTheGivenCodePage) {
+    // With Chinese 936 the space after the character that 0xAD starts belongs to it, so the
+    // blank before "=" stays and the key does not match.
+    const LineList source = {"Exposure = \xE4\xB8\xAD,", "Saturation\xAD = 5,"};
+    EXPECT_EQ(NewLineFor(Convert(Flavour::New, source, CodePage::Chinese936()), "Exposure"),
+              "   crs:Exposure=\"\xE4\xB8\xAD\"");
+    EXPECT_EQ(NewLineFor(Convert(Flavour::New, {"Saturation = \xAD = 5,"}, kBytes), "Saturation"),
+              "   crs:Saturation=\"\xAD=5\"");
+    EXPECT_EQ(NewLineFor(Convert(Flavour::New, {"Saturation = \xAD = 5,"}, CodePage::Chinese936()),
+                         "Saturation"),
+              "   crs:Saturation=\"\xAD =5\"");
+}
+
+TEST(ConvertPreset, ReadsOddSourcesWithoutFailing) {
+    const test::TempFolder temp;
+    const struct {
+        std::string name;
+        std::string bytes;
+        std::string expectedExposure;
+    } cases[] = {
+        {"cr.lrtemplate", "s = {\rExposure = 0.35,\r}\r", R"(   crs:Exposure="0.35")"},
+        {"bom.lrtemplate",
+         "\xEF\xBB\xBF"
+         "Exposure = 0.35,\r\nContrast = 5,",
+         R"(   crs:Exposure="0.00")"},
+        {"utf16.lrtemplate", "E\0x\0p\0o\0=\0001\0"s, R"(   crs:Exposure="0.00")"},
+        {"binary.lrtemplate", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, R"(   crs:Exposure="0.00")"},
+        {"long.lrtemplate", "Exposure = " + std::string(1 << 20, '7') + ",",
+         "   crs:Exposure=\"" + std::string(1 << 20, '7') + "\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = temp.Write(c.name, c.bytes);
+        ConversionLists lists;
+        ConvertPreset(TemplateFor(Flavour::New), 6, source, temp / "out.xmp", lists, kBytes);
+        EXPECT_EQ(lists.output.size(), 93u);
+        EXPECT_EQ(NewLineFor(lists.output, "Exposure"), c.expectedExposure);
+        EXPECT_EQ(test::ReadFile(temp / "out.xmp"), JoinLines(lists.output));
+    }
+}
+
+TEST(ConvertPreset, AMissingSourceWritesNothingAndKeepsTheLastSourceLines) {
+    const test::TempFolder temp;
+    ConversionLists lists;
+    const std::string first = temp.Write("first.lrtemplate", "Exposure = 1,");
+    ConvertPreset(TemplateFor(Flavour::Old), 5, first, temp / "first.xmp", lists, kBytes);
+    try {
+        ConvertPreset(TemplateFor(Flavour::Old), 5, temp / "gone.lrtemplate", temp / "gone.xmp",
+                      lists, kBytes);
+        FAIL() << "no error";
+    } catch (const FileOpenError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + temp.path() +
+                                                 "/gone.lrtemplate\". No such file or directory");
+    }
+    EXPECT_EQ(lists.source, LineList{"Exposure = 1,"});
+    EXPECT_TRUE(lists.output.empty());
+    EXPECT_EQ(temp.Names(), (std::vector<std::string>{"first.lrtemplate", "first.xmp"}));
+}
+
+TEST(ConvertPreset, ADestinationThatCannotBeCreatedKeepsTheOutputLines) {
+    const test::TempFolder temp;
+    const std::string source = temp.Write("a.lrtemplate", "Exposure = 1,");
+    ConversionLists lists;
+    EXPECT_THROW(
+        ConvertPreset(TemplateFor(Flavour::Old), 5, source, temp / "no/a.xmp", lists, kBytes),
+        FileCreateError);
+    EXPECT_EQ(lists.output.size(), 178u);
+}
+
+} // namespace
+} // namespace morvane
