@@ -107,5 +107,48 @@ TEST(CliConvert, ChineseCodePageIsAccepted) {
     EXPECT_NE(test::ReadFile(out / "a.xmp").find("crs:Saturation=\"\xAD =5\""), std::string::npos);
 }
 
+TEST(CliConvert, AFolderConvertsEveryListedPresetInScanOrder) {
+    const test::TempFolder in;
+    const test::TempFolder out;
+    for (const char* name : {"a.lrtemplate", "B.LRTEMPLATE", "notes.txt", "c.lrtemplate.bak"}) {
+        in.Write(name, "Exposure = 1,");
+    }
+    in.MakeFolder("sub.lrtemplate");
+    const Result listed = RunCli({"list", in.path()});
+    EXPECT_EQ(listed.status, kExitSuccess);
+    std::string expectedOut;
+    std::istringstream names(listed.out);
+    for (std::string name; std::getline(names, name);) {
+        expectedOut += out / (name.substr(0, name.rfind('.')) + ".xmp\n");
+    }
+    const Result converted = RunCli({"convert", "-o", out.path(), in.path()});
+    EXPECT_EQ(converted.status, kExitSuccess) << converted.err;
+    EXPECT_EQ(converted.out, expectedOut);
+    EXPECT_EQ(out.Names(), (std::vector<std::string>{"B.xmp", "a.xmp"}));
+}
+
+TEST(CliList, PrintsPresetNamesOrFailsForAMissingFolder) {
+    const test::TempFolder in;
+    in.Write("only.lrtemplate", "");
+    EXPECT_EQ(RunCli({"list", in.path()}).out, "only.lrtemplate\n");
+    const Result missing = RunCli({"list", in / "missing"});
+    EXPECT_EQ(missing.status, kExitUsage);
+    EXPECT_EQ(missing.err,
+              "morvane-cli: the folder \"" + in.path() + "/missing\" does not exist\n");
+}
+
+TEST(CliProgress, IsDrawnOnlyWhenAsked) {
+    const test::TempFolder in;
+    const test::TempFolder out;
+    in.Write("a.lrtemplate", "");
+    in.Write("b.lrtemplate", "");
+    std::ostringstream stdoutText;
+    std::ostringstream stderrText;
+    cli::Run({"convert", "-o", out.path(), in.path()}, stdoutText, stderrText, true);
+    EXPECT_NE(stderrText.str().find("2 / 2"), std::string::npos);
+    EXPECT_EQ(stdoutText.str().find('\r'), std::string::npos);
+    EXPECT_EQ(RunCli({"convert", "-o", out.path(), in.path()}).err.find('\r'), std::string::npos);
+}
+
 } // namespace
 } // namespace morvane::cli
