@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build test demo run format format-check bench fuzz clean
+.PHONY: all deps configure build test demo screenshot format format-check bench fuzz clean
 
 all: build
 
@@ -31,3 +31,6 @@ format-check:
 
 clean:
 	rm -rf $(BUILD_DIR) demo-out
+
+screenshot: build
+	$(BUILD_DIR)/tests/morvane_screenshot examples docs/window.png

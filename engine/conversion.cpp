@@ -119,18 +119,19 @@ LineList ConvertLines(const LineList& templateLines, std::size_t headerCount,
 
 void ConvertPreset(const LineList& templateLines, std::size_t headerCount,
                    const std::string& sourcePath, const std::string& destinationPath,
-                   ConversionLists& lists, const CodePage& codePage) {
-    lists.output.clear();
-    lists.source = LoadLines(sourcePath);
-    lists.output = ConvertLines(templateLines, headerCount, lists.source, codePage);
-    SaveLines(lists.output, destinationPath);
+                   LineList& sourceList, LineList& outputList, const CodePage& codePage) {
+    outputList.clear();
+    sourceList = LoadLines(sourcePath);
+    outputList = ConvertLines(templateLines, headerCount, sourceList, codePage);
+    SaveLines(outputList, destinationPath);
 }
 
 void ConvertPreset(Flavour flavour, const std::string& sourcePath,
                    const std::string& destinationPath, const CodePage& codePage) {
-    ConversionLists lists;
-    ConvertPreset(TemplateFor(flavour), HeaderCountFor(flavour), sourcePath, destinationPath, lists,
-                  codePage);
+    LineList sourceList;
+    LineList outputList;
+    ConvertPreset(TemplateFor(flavour), HeaderCountFor(flavour), sourcePath, destinationPath,
+                  sourceList, outputList, codePage);
 }
 
 } // namespace morvane

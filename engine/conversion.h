@@ -16,18 +16,14 @@ namespace morvane {
 LineList ConvertLines(const LineList& templateLines, std::size_t headerCount,
                       const LineList& sourceLines, const CodePage& codePage = CodePage::System());
 
-// The lists one conversion works in. They keep the last conversion's lines until the next
-// one replaces them: a source that cannot be opened leaves `source` as it was.
-struct ConversionLists {
-    LineList source;
-    LineList output;
-};
-
-// Loads the source preset, converts it and saves the result under `destinationPath`,
-// replacing any file of that name. Throws FileOpenError, FileCreateError or StreamWriteError.
+// Loads the source preset into `sourceList`, converts it into `outputList` and saves that
+// under `destinationPath`, replacing any file of that name. Both lists keep their lines until
+// the next conversion; a source that cannot be opened leaves `sourceList` as it was and
+// `outputList` empty. Throws FileOpenError, FileCreateError or StreamWriteError.
 void ConvertPreset(const LineList& templateLines, std::size_t headerCount,
                    const std::string& sourcePath, const std::string& destinationPath,
-                   ConversionLists& lists, const CodePage& codePage = CodePage::System());
+                   LineList& sourceList, LineList& outputList,
+                   const CodePage& codePage = CodePage::System());
 
 // The same for one flavour's built-in template, with lists of its own.
 void ConvertPreset(Flavour flavour, const std::string& sourcePath,

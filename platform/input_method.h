@@ -1,14 +1,24 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 namespace morvane {
 
-// Asks the system to switch to the named input method while the window identified by
-// `nativeWindow` has the keyboard focus, and back to the layout active at start-up when it
-// loses it. Only East-Asian Windows systems have such input methods; elsewhere this does
-// nothing.
-void PreferInputMethod(std::uintptr_t nativeWindow, const std::string& inputMethodName);
+// Switches the keyboard to a named input method while a text control has the focus and back
+// to the layout that was active when the program started once it loses it. Only East-Asian
+// Windows systems have such input methods; elsewhere the switcher does nothing.
+class InputMethodSwitcher {
+public:
+    explicit InputMethodSwitcher(std::string preferredInputMethod);
+
+    // The named input method when it is installed, else the start-up layout.
+    void ControlFocused() const;
+    // The start-up layout again.
+    void ControlLeft() const;
+
+private:
+    std::string preferred_;
+    [[maybe_unused]] void* startupLayout_ = nullptr;
+};
 
 } // namespace morvane

@@ -179,40 +179,45 @@ TEST(ConvertPreset, ReadsOddSourcesWithoutFailing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string source = temp.Write(c.name, c.bytes);
-        ConversionLists lists;
-        ConvertPreset(TemplateFor(Flavour::New), 6, source, temp / "out.xmp", lists, kBytes);
-        EXPECT_EQ(lists.output.size(), 93u);
-        EXPECT_EQ(NewLineFor(lists.output, "Exposure"), c.expectedExposure);
-        EXPECT_EQ(test::ReadFile(temp / "out.xmp"), JoinLines(lists.output));
+        LineList sourceList;
+        LineList outputList;
+        ConvertPreset(TemplateFor(Flavour::New), 6, source, temp / "out.xmp", sourceList,
+                      outputList, kBytes);
+        EXPECT_EQ(outputList.size(), 93u);
+        EXPECT_EQ(NewLineFor(outputList, "Exposure"), c.expectedExposure);
+        EXPECT_EQ(test::ReadFile(temp / "out.xmp"), JoinLines(outputList));
     }
 }
 
 TEST(ConvertPreset, AMissingSourceWritesNothingAndKeepsTheLastSourceLines) {
     const test::TempFolder temp;
-    ConversionLists lists;
+    LineList sourceList;
+    LineList outputList;
     const std::string first = temp.Write("first.lrtemplate", "Exposure = 1,");
-    ConvertPreset(TemplateFor(Flavour::Old), 5, first, temp / "first.xmp", lists, kBytes);
+    ConvertPreset(TemplateFor(Flavour::Old), 5, first, temp / "first.xmp", sourceList, outputList,
+                  kBytes);
     try {
         ConvertPreset(TemplateFor(Flavour::Old), 5, temp / "gone.lrtemplate", temp / "gone.xmp",
-                      lists, kBytes);
+                      sourceList, outputList, kBytes);
         FAIL() << "no error";
     } catch (const FileOpenError& error) {
         EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + temp.path() +
                                                  "/gone.lrtemplate\". No such file or directory");
     }
-    EXPECT_EQ(lists.source, LineList{"Exposure = 1,"});
-    EXPECT_TRUE(lists.output.empty());
+    EXPECT_EQ(sourceList, LineList{"Exposure = 1,"});
+    EXPECT_TRUE(outputList.empty());
     EXPECT_EQ(temp.Names(), (std::vector<std::string>{"first.lrtemplate", "first.xmp"}));
 }
 
 TEST(ConvertPreset, ADestinationThatCannotBeCreatedKeepsTheOutputLines) {
     const test::TempFolder temp;
     const std::string source = temp.Write("a.lrtemplate", "Exposure = 1,");
-    ConversionLists lists;
-    EXPECT_THROW(
-        ConvertPreset(TemplateFor(Flavour::Old), 5, source, temp / "no/a.xmp", lists, kBytes),
-        FileCreateError);
-    EXPECT_EQ(lists.output.size(), 178u);
+    LineList sourceList;
+    LineList outputList;
+    EXPECT_THROW(ConvertPreset(TemplateFor(Flavour::Old), 5, source, temp / "no/a.xmp", sourceList,
+                               outputList, kBytes),
+                 FileCreateError);
+    EXPECT_EQ(outputList.size(), 178u);
 }
 
 } // namespace

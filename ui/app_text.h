@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/code_page.h"
+
+#include <QString>
+#include <string>
+
+// The window's own texts and the rules that shape them.
+namespace morvane {
+
+inline const QString kConvertedOne = QStringLiteral("转换完成");
+inline const QString kConvertedAll = QStringLiteral("转换全部完成");
+inline const QString kNoDestinationFolder =
+    QStringLiteral("不存在目标目录（未装ACR或不在缺省目录）");
+inline const QString kNoSourcePresets = QStringLiteral("无源文件（lrtemplate文件）");
+inline const QString kChooseSourcePrompt = QStringLiteral("请选择Lrtemplate文件目录");
+inline const QString kChooseDestinationPrompt = QStringLiteral("请选择存放ACR预设文件目录");
+inline const QString kPreferredInputMethod = QStringLiteral("中文(简体) - 搜狗拼音输入法");
+
+// The program file's name without its folder and without everything from its first ".",
+// every character after the first in lower case: "C:\Tools\MORVANE.EXE" gives "Morvane".
+QString ApplicationTitle(const QString& programFilePath);
+
+// An error message as the error box shows it: with a closing "." unless the message is empty
+// or the first byte of its last character is 0x2E or lower (so ")" gets none, a letter does).
+std::string WithClosingPeriod(std::string message, const CodePage& codePage = CodePage::System());
+
+} // namespace morvane

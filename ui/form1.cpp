@@ -1,0 +1,227 @@
+#include "ui/form1.h"
+
+#include "discovery/preset_scan.h"
+#include "engine/conversion.h"
+#include "engine/path.h"
+#include "engine/templates.h"
+#include "ui/app_text.h"
+#include "ui/dialogs.h"
+#include "ui/list_index_error.h"
+#include "ui/window_placement.h"
+#include "ui_form1.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <utility>
+
+namespace morvane {
+namespace {
+
+constexpr int kListItemHeight = 15;
+constexpr int kPresetNameRole = Qt::UserRole;
+
+// Gives every row of a list the same fixed height.
+class FixedHeightDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), kListItemHeight};
+    }
+};
+
+QFont ButtonFont() {
+    QFont font;
+    // NSimSun where Windows has it, else a Chinese font the system has.
+    font.setFamilies({QStringLiteral("NSimSun"), QStringLiteral("SimSun"),
+                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("PingFang SC"), QStringLiteral("Microsoft YaHei")});
+    font.setPixelSize(15);
+    return font;
+}
+
+std::string ToBytes(const QString& text) {
+    return QFile::encodeName(text).toStdString();
+}
+
+QString FromBytes(const std::string& bytes) {
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+} // namespace
+
+TForm1::TForm1(Dialogs& dialogs, FolderDefaults defaults, const QString& applicationTitle,
+               QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()), dialogs_(dialogs),
+      defaults_(std::move(defaults)), inputMethod_(ToBytes(kPreferredInputMethod)) {
+    ui_->setupUi(this);
+    setWindowTitle(applicationTitle);
+    ListBox3 = TemplateFor(Flavour::Old);
+    ListBox5 = TemplateFor(Flavour::New);
+
+    for (QPushButton* button : {ui_->BitBtn1, ui_->BitBtn3, ui_->BitBtn4, ui_->BitBtn5}) {
+        button->setFont(ButtonFont());
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, Qt::red);
+        button->setPalette(palette);
+    }
+    ui_->ListBox1->setItemDelegate(new FixedHeightDelegate(ui_->ListBox1));
+    for (QWidget* control :
+         {static_cast<QWidget*>(ui_->Edit1), static_cast<QWidget*>(ui_->Edit2),
+          static_cast<QWidget*>(ui_->Memo1), static_cast<QWidget*>(ui_->ListBox1)}) {
+        control->installEventFilter(this);
+    }
+    // Double-clicks anywhere in the list, on an item or not, reach the list's viewport.
+    ui_->ListBox1->viewport()->installEventFilter(this);
+
+    // Connected after the layout has filled the boxes, so that filling them runs nothing.
+    connect(ui_->Edit1, &QLineEdit::textChanged, this,
+            [this] { RunHandler([this] { Edit1Change(); }); });
+    connect(ui_->BitBtn3, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { BitBtn3Click(); }); });
+    connect(ui_->BitBtn4, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { BitBtn4Click(); }); });
+    connect(ui_->BitBtn1, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { BitBtn1Click(); }); });
+    connect(ui_->BitBtn5, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { BitBtn5Click(); }); });
+
+    RunHandler([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::RunHandler(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        dialogs_.ErrorBox(FromBytes(WithClosingPeriod(error.what())));
+    } catch (...) {
+        dialogs_.ErrorBox(QStringLiteral("Unknown error."));
+    }
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        RunHandler([this] { FormShow(); });
+    }
+    QWidget::showEvent(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->ListBox1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        RunHandler([this] { ListBox1DblClick(); });
+        return true;
+    }
+    if (event->type() == QEvent::FocusIn) {
+        inputMethod_.ControlFocused();
+    } else if (event->type() == QEvent::FocusOut) {
+        inputMethod_.ControlLeft();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::FormCreate() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen != nullptr ? screen->geometry().width() : width();
+    move(CentredLeft(screenWidth, frameGeometry().width()), 0);
+}
+
+void TForm1::FormShow() {
+    ui_->Edit1->setText(defaults_.source);
+    ui_->Edit2->setText(defaults_.destination);
+}
+
+void TForm1::Edit1Change() {
+    RefreshPresetList();
+}
+
+void TForm1::RefreshPresetList() {
+    ui_->ListBox1->clear();
+    for (const auto& name : ListPresetNames(SourceFolderText())) {
+        auto* item = new QListWidgetItem(FromBytes(name));
+        // The name's own bytes, which a name that is not valid text would not survive.
+        item->setData(kPresetNameRole, QByteArray::fromStdString(name));
+        ui_->ListBox1->addItem(item);
+    }
+}
+
+void TForm1::BitBtn3Click() {
+    ui_->Edit1->setText(dialogs_.ChooseFolder(kChooseSourcePrompt));
+}
+
+void TForm1::BitBtn4Click() {
+    ui_->Edit2->setText(dialogs_.ChooseFolder(kChooseDestinationPrompt));
+}
+
+void TForm1::ListBox1DblClick() {
+    const std::string sourceFolder = SourceFolderText();
+    const std::string destinationFolder = DestinationFolderText();
+    const std::string name = PresetNameAt(ui_->ListBox1->currentRow());
+    const std::string sourcePath = JoinPath(sourceFolder, name);
+    const std::string destinationPath = JoinPath(destinationFolder, ChangeExt(name, ".xmp"));
+    if (FolderExists(destinationFolder)) {
+        ConvertForOldAcr(sourcePath, destinationPath);
+        dialogs_.InfoBox(kConvertedOne);
+    } else {
+        dialogs_.InfoBox(kNoDestinationFolder);
+    }
+}
+
+void TForm1::BitBtn1Click() {
+    ConvertAll(&TForm1::ConvertForOldAcr);
+}
+
+void TForm1::BitBtn5Click() {
+    ConvertAll(&TForm1::ConvertForNewAcr);
+}
+
+void TForm1::ConvertAll(Converter convert) {
+    if (ui_->ListBox1->count() == 0) {
+        dialogs_.InfoBox(kNoSourcePresets);
+        return;
+    }
+    const std::string sourceFolder = SourceFolderText();
+    const std::string destinationFolder = DestinationFolderText();
+    if (!FolderExists(destinationFolder)) {
+        dialogs_.InfoBox(kNoDestinationFolder);
+        return;
+    }
+    for (int index = 0; index < ui_->ListBox1->count(); ++index) {
+        const std::string name = PresetNameAt(index);
+        (this->*convert)(JoinPath(sourceFolder, name),
+                         JoinPath(destinationFolder, ChangeExt(name, ".xmp")));
+    }
+    dialogs_.InfoBox(kConvertedAll);
+}
+
+void TForm1::ConvertForOldAcr(const std::string& sourcePath, const std::string& destinationPath) {
+    ConvertPreset(ListBox3, HeaderCountFor(Flavour::Old), sourcePath, destinationPath, ListBox2,
+                  ListBox4);
+}
+
+void TForm1::ConvertForNewAcr(const std::string& sourcePath, const std::string& destinationPath) {
+    ConvertPreset(ListBox5, HeaderCountFor(Flavour::New), sourcePath, destinationPath, ListBox2,
+                  ListBox4);
+}
+
+std::string TForm1::PresetNameAt(int index) const {
+    const QListWidgetItem* item = ui_->ListBox1->item(index);
+    if (item == nullptr) {
+        throw ListIndexError(index);
+    }
+    return item->data(kPresetNameRole).toByteArray().toStdString();
+}
+
+std::string TForm1::SourceFolderText() const {
+    return ToBytes(ui_->Edit1->text());
+}
+
+std::string TForm1::DestinationFolderText() const {
+    return ToBytes(ui_->Edit2->text());
+}
+
+} // namespace morvane

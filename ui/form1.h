@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/line_list.h"
+#include "platform/input_method.h"
+#include "ui/default_folders.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Ui {
+class TForm1;
+}
+
+namespace morvane {
+
+class Dialogs;
+
+// The program's one window: the two folder boxes, the preset list, the help text and the
+// buttons that convert. Handlers are named after the control and event that run them.
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    TForm1(Dialogs& dialogs, FolderDefaults defaults, const QString& applicationTitle,
+           QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Hidden line lists: the last source preset's lines, the old-flavour template, the last
+    // output's lines and the new-flavour template.
+    LineList ListBox2;
+    LineList ListBox3;
+    LineList ListBox4;
+    LineList ListBox5;
+
+    void FormCreate();
+    void FormShow();
+    void Edit1Change();
+    void BitBtn3Click();
+    void BitBtn4Click();
+    void ListBox1DblClick();
+    void BitBtn1Click();
+    void BitBtn5Click();
+
+    void RefreshPresetList();
+    void ConvertForOldAcr(const std::string& sourcePath, const std::string& destinationPath);
+    void ConvertForNewAcr(const std::string& sourcePath, const std::string& destinationPath);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using Converter = void (TForm1::*)(const std::string&, const std::string&);
+
+    // Runs an event handler; a failure ends it and is shown in the error box.
+    void RunHandler(const std::function<void()>& handler);
+    void ConvertAll(Converter convert);
+    // The name of the list's item at `index`, as the bytes of the file's name.
+    std::string PresetNameAt(int index) const;
+    std::string SourceFolderText() const;
+    std::string DestinationFolderText() const;
+
+    std::unique_ptr<Ui::TForm1> ui_;
+    Dialogs& dialogs_;
+    FolderDefaults defaults_;
+    InputMethodSwitcher inputMethod_;
+    bool shownBefore_ = false;
+};
+
+} // namespace morvane
