@@ -34,3 +34,20 @@ clean:
 
 screenshot: build
 	$(BUILD_DIR)/tests/morvane_screenshot examples docs/window.png
+
+bench: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMORVANE_BUILD_BENCHMARKS=ON \
+	    -DMORVANE_BUILD_TESTS=OFF -DMORVANE_BUILD_UI=OFF
+	cmake --build build-bench -j$(JOBS) --target morvane_bench
+	build-bench/bench/morvane_bench
+
+# Fuzzes the conversion with libFuzzer for FUZZ_SECONDS (60 by default), starting from the
+# examples and the golden presets.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_BUILD_FUZZERS=ON \
+	    -DMORVANE_BUILD_TESTS=OFF -DMORVANE_BUILD_UI=OFF
+	cmake --build build-fuzz -j$(JOBS) --target morvane_convert_fuzzer
+	mkdir -p build-fuzz/corpus
+	cp examples/*.lrtemplate tests/data/golden/*.lrtemplate build-fuzz/corpus/
+	build-fuzz/fuzz/morvane_convert_fuzzer -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus
