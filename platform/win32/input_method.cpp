@@ -1,0 +1,33 @@
+#include "platform/input_method.h"
+
+#include <imm.h>
+#include <utility>
+#include <vector>
+#include <windows.h>
+
+namespace morvane {
+
+InputMethodSwitcher::InputMethodSwitcher(std::string preferredInputMethod)
+    : preferred_(std::move(preferredInputMethod)), startupLayout_(GetKeyboardLayout(0)) {}
+
+void InputMethodSwitcher::ControlFocused() const {
+    const int count = GetKeyboardLayoutList(0, nullptr);
+    std::vector<HKL> layouts(static_cast<std::size_t>(count > 0 ? count : 0));
+    GetKeyboardLayoutList(count, layouts.data());
+    for (const HKL layout : layouts) {
+        char description[256] = {};
+        if (ImmIsIME(layout) &&
+            ImmGetDescriptionA(layout, description, sizeof description - 1) > 0 &&
+            preferred_ == description) {
+            ActivateKeyboardLayout(layout, 0);
+            return;
+        }
+    }
+    ControlLeft();
+}
+
+void InputMethodSwitcher::ControlLeft() const {
+    ActivateKeyboardLayout(static_cast<HKL>(startupLayout_), 0);
+}
+
+} // namespace morvane
