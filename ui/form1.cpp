@@ -160,7 +160,7 @@ void TForm1::BitBtn4Click() {
 void TForm1::ListBox1DblClick() {
     const std::string sourceFolder = SourceFolderText();
     const std::string destinationFolder = DestinationFolderText();
-    const std::string name = PresetNameAt(ui_->ListBox1->currentRow());
+    const std::string name = PresetNameAt(SelectedRow());
     const std::string sourcePath = JoinPath(sourceFolder, name);
     const std::string destinationPath = JoinPath(destinationFolder, ChangeExt(name, ".xmp"));
     if (FolderExists(destinationFolder)) {
@@ -206,6 +206,12 @@ void TForm1::ConvertForOldAcr(const std::string& sourcePath, const std::string& 
 void TForm1::ConvertForNewAcr(const std::string& sourcePath, const std::string& destinationPath) {
     ConvertPreset(ListBox5, HeaderCountFor(Flavour::New), sourcePath, destinationPath, ListBox2,
                   ListBox4);
+}
+
+int TForm1::SelectedRow() const {
+    // The row the user selected; the list's keyboard focus alone selects nothing.
+    const QList<QListWidgetItem*> selected = ui_->ListBox1->selectedItems();
+    return selected.isEmpty() ? -1 : ui_->ListBox1->row(selected.front());
 }
 
 std::string TForm1::PresetNameAt(int index) const {

@@ -57,7 +57,10 @@ private:
     // Runs an event handler; a failure ends it and is shown in the error box.
     void RunHandler(const std::function<void()>& handler);
     void ConvertAll(Converter convert);
-    // The name of the list's item at `index`, as the bytes of the file's name.
+    // The index of the selected preset, -1 when none is selected.
+    int SelectedRow() const;
+    // The name of the list's item at `index`, as the bytes of the file's name. Throws
+    // ListIndexError when the list has no such item.
     std::string PresetNameAt(int index) const;
     std::string SourceFolderText() const;
     std::string DestinationFolderText() const;

@@ -245,8 +245,21 @@ TEST_F(Form1Test, DoubleClickConvertsOnePresetInTheOldFlavour) {
 TEST_F(Form1Test, DoubleClickWithoutASelectionFailsWithTheListIndexError) {
     Start();
     QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, QPoint(20, 200));
-    EXPECT_EQ(dialogs.calls, Calls{"error: List index out of bounds (-1)"});
+    // A list that merely has the keyboard focus has nothing selected either.
+    source.Write("a.lrtemplate", "");
+    form->RefreshPresetList();
+    List()->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, QPoint(20, 200));
+    EXPECT_EQ(dialogs.calls, (Calls{"error: List index out of bounds (-1)",
+                                    "error: List index out of bounds (-1)"}));
     EXPECT_TRUE(destination.Names().empty());
+
+    // Once a preset is selected, a double-click below the last name converts it.
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {},
+                      List()->visualItemRect(List()->item(0)).center());
+    dialogs.calls.clear();
+    QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, QPoint(20, 200));
+    EXPECT_EQ(dialogs.calls, Calls{kConvertedOne});
 }
 
 TEST_F(Form1Test, BatchButtonsConvertTheWholeListInTheirFlavour) {
