@@ -77,25 +77,23 @@ TForm1::TForm1(Dialogs& dialogs, FolderDefaults defaults, const QString& applica
     ui_->ListBox1->viewport()->installEventFilter(this);
 
     // Connected after the layout has filled the boxes, so that filling them runs nothing.
-    connect(ui_->Edit1, &QLineEdit::textChanged, this,
-            [this] { RunHandler([this] { Edit1Change(); }); });
-    connect(ui_->BitBtn3, &QPushButton::clicked, this,
-            [this] { RunHandler([this] { BitBtn3Click(); }); });
-    connect(ui_->BitBtn4, &QPushButton::clicked, this,
-            [this] { RunHandler([this] { BitBtn4Click(); }); });
-    connect(ui_->BitBtn1, &QPushButton::clicked, this,
-            [this] { RunHandler([this] { BitBtn1Click(); }); });
-    connect(ui_->BitBtn5, &QPushButton::clicked, this,
-            [this] { RunHandler([this] { BitBtn5Click(); }); });
+    const auto handle = [this](Handler handler) {
+        return [this, handler] { RunHandler(handler); };
+    };
+    connect(ui_->Edit1, &QLineEdit::textChanged, this, handle(&TForm1::Edit1Change));
+    connect(ui_->BitBtn3, &QPushButton::clicked, this, handle(&TForm1::BitBtn3Click));
+    connect(ui_->BitBtn4, &QPushButton::clicked, this, handle(&TForm1::BitBtn4Click));
+    connect(ui_->BitBtn1, &QPushButton::clicked, this, handle(&TForm1::BitBtn1Click));
+    connect(ui_->BitBtn5, &QPushButton::clicked, this, handle(&TForm1::BitBtn5Click));
 
-    RunHandler([this] { FormCreate(); });
+    RunHandler(&TForm1::FormCreate);
 }
 
 TForm1::~TForm1() = default;
 
-void TForm1::RunHandler(const std::function<void()>& handler) {
+void TForm1::RunHandler(Handler handler) {
     try {
-        handler();
+        (this->*handler)();
     } catch (const std::exception& error) {
         dialogs_.ErrorBox(FromBytes(WithClosingPeriod(error.what())));
     } catch (...) {
@@ -106,14 +104,14 @@ void TForm1::RunHandler(const std::function<void()>& handler) {
 void TForm1::showEvent(QShowEvent* event) {
     if (!shownBefore_) {
         shownBefore_ = true;
-        RunHandler([this] { FormShow(); });
+        RunHandler(&TForm1::FormShow);
     }
     QWidget::showEvent(event);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui_->ListBox1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        RunHandler([this] { ListBox1DblClick(); });
+        RunHandler(&TForm1::ListBox1DblClick);
         return true;
     }
     if (event->type() == QEvent::FocusIn) {

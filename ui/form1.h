@@ -5,7 +5,6 @@
 #include "ui/default_folders.h"
 
 #include <QWidget>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,10 +51,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    using Handler = void (TForm1::*)();
     using Converter = void (TForm1::*)(const std::string&, const std::string&);
 
-    // Runs an event handler; a failure ends it and is shown in the error box.
-    void RunHandler(const std::function<void()>& handler);
+    // Runs an event handler; a failure ends it and is shown in the error box, so that no
+    // exception ever reaches Qt's event loop.
+    void RunHandler(Handler handler);
     void ConvertAll(Converter convert);
     // The index of the selected preset, -1 when none is selected.
     int SelectedRow() const;
