@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-wqy-microhei
-    clang clang-format libxml2-utils
+    clang clang-format
 )
 
 missing=()
