@@ -29,28 +29,29 @@ std::string SyntheticPreset(int settingCount) {
     return text;
 }
 
-void BM_ConvertLines(benchmark::State& state) {
+using Converter = LineList (*)(const LineList&, std::size_t, const LineList&,
+                               const morvane::CodePage&);
+
+// Converts a synthetic preset of state.range(0) settings in the flavour state.range(1) names.
+void ConvertBenchmark(benchmark::State& state, Converter convert) {
     const Flavour flavour = state.range(1) == 0 ? Flavour::Old : Flavour::New;
     const LineList source = morvane::SplitLines(SyntheticPreset(static_cast<int>(state.range(0))));
     const auto codePage = morvane::CodePage::SingleByte();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(morvane::ConvertLines(
-            morvane::TemplateFor(flavour), morvane::HeaderCountFor(flavour), source, codePage));
+        benchmark::DoNotOptimize(convert(morvane::TemplateFor(flavour),
+                                         morvane::HeaderCountFor(flavour), source, codePage));
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ConvertLines(benchmark::State& state) {
+    ConvertBenchmark(state, &morvane::ConvertLines);
 }
 BENCHMARK(BM_ConvertLines)->ArgsProduct({{10, 120, 5000}, {0, 1}});
 
 // The same conversion searching the whole source for every template line, for comparison.
 void BM_LiteralConvertLines(benchmark::State& state) {
-    const Flavour flavour = state.range(1) == 0 ? Flavour::Old : Flavour::New;
-    const LineList source = morvane::SplitLines(SyntheticPreset(static_cast<int>(state.range(0))));
-    const auto codePage = morvane::CodePage::SingleByte();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(morvane::test::LiteralConvertLines(
-            morvane::TemplateFor(flavour), morvane::HeaderCountFor(flavour), source, codePage));
-    }
-    state.SetItemsProcessed(state.iterations());
+    ConvertBenchmark(state, &morvane::test::LiteralConvertLines);
 }
 BENCHMARK(BM_LiteralConvertLines)->ArgsProduct({{10, 120, 5000}, {0, 1}});
 
