@@ -1,5 +1,7 @@
 #include "engine/xml_value.h"
 
+#include <cstddef>
+
 namespace morvane {
 namespace {
 
@@ -12,13 +14,73 @@ bool IsForbiddenControl(unsigned char byte) {
     return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
 }
 
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// The length of the UTF-8 character of two or more bytes that starts at `at`, or 0 when the
+// bytes there are not one that XML allows (overlong forms, surrogates, code points above
+// U+10FFFF, U+FFFE and U+FFFF are refused).
+std::size_t MultiByteCharacterLength(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    char32_t codePoint = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        codePoint = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        codePoint = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        codePoint = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if (!IsContinuation(byte(i))) {
+            return 0;
+        }
+        codePoint = (codePoint << 6) | (byte(i) & 0x3Fu);
+    }
+    const char32_t smallest = length == 3 ? 0x800 : length == 4 ? 0x10000 : 0x80;
+    const bool valid = codePoint >= smallest && codePoint <= 0x10FFFF &&
+                       !(codePoint >= 0xD800 && codePoint <= 0xDFFF) && codePoint != 0xFFFE &&
+                       codePoint != 0xFFFF;
+    return valid ? length : 0;
+}
+
+void AppendByteReference(std::string& out, unsigned char byte) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    out += "&#x";
+    out.push_back(kHex[byte >> 4]);
+    out.push_back(kHex[byte & 0x0F]);
+    out.push_back(';');
+}
+
 } // namespace
 
 std::string QuotedAttributeValue(std::string_view value) {
     const std::string_view payload =
         IsSimpleQuotedString(value) ? value.substr(1, value.size() - 2) : value;
     std::string quoted = "\"";
-    for (const char byte : payload) {
+    quoted.reserve(payload.size() + 2);
+    for (std::size_t i = 0; i < payload.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(payload[i]);
+        if (byte >= 0x80) {
+            const std::size_t length = MultiByteCharacterLength(payload, i);
+            if (length == 0) {
+                AppendByteReference(quoted, byte);
+            } else {
+                quoted.append(payload.substr(i, length));
+                i += length - 1;
+            }
+            continue;
+        }
         switch (byte) {
         case '&':
             quoted += "&amp;";
@@ -30,8 +92,8 @@ std::string QuotedAttributeValue(std::string_view value) {
             quoted += "&quot;";
             break;
         default:
-            if (!IsForbiddenControl(static_cast<unsigned char>(byte))) {
-                quoted.push_back(byte);
+            if (!IsForbiddenControl(byte)) {
+                quoted.push_back(static_cast<char>(byte));
             }
         }
     }

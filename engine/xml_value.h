@@ -6,9 +6,11 @@
 namespace morvane {
 
 // A preset value as a double-quoted XML attribute value. A value that is one quoted string
-// keeps its text; anything else is taken whole. "&", "<" and '"' are written as entities and
-// the control bytes XML 1.0 does not allow are dropped, so the result is always well-formed,
-// while a value that needed none of that comes out exactly as it went in.
+// keeps its text; anything else is taken whole. "&", "<" and '"' are written as entities, the
+// control bytes XML 1.0 does not allow are dropped, and a byte that is not part of a valid
+// UTF-8 character is written as the character reference of its own value (as an XMP reader
+// that meets such a byte takes it, Latin-1). The result is always well-formed, while a value
+// that needed none of that comes out exactly as it went in.
 std::string QuotedAttributeValue(std::string_view value);
 
 } // namespace morvane

@@ -29,6 +29,10 @@ public:
     StreamWriteError();
 };
 
+// The reason given when a path names something other than a regular file (a pipe, a device
+// or a socket), which is never read: reading one could wait or run forever.
+inline constexpr const char* kNotARegularFile = "Not a regular file";
+
 // The system's text for a failure without its trailing blanks, control bytes and periods,
 // so that it reads as the end of a sentence that the caller completes.
 std::string StripSystemText(std::string text);

@@ -71,14 +71,13 @@ std::string ReplacementTarget(const std::string& path) {
     return path;
 }
 
-// Creates a new, empty file beside `target` that only this call knows of.
+// Creates a new, empty file beside `target` that only this call knows of. Its name is short
+// and fixed in form, so any destination name the system allows leaves room for it.
 int CreateTemporaryBeside(const std::string& target, std::string& temporaryPath) {
     const std::string folder = FolderOf(target);
-    const auto slash = target.rfind('/');
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryPath = folder + "/." + name + "." + std::to_string(::getpid()) + "-" +
+        temporaryPath = folder + "/.morvane-" + std::to_string(::getpid()) + "-" +
                         std::to_string(stamp) + "-" + std::to_string(attempt) + ".tmp";
         const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
@@ -144,7 +143,9 @@ bool IsFolder(const std::string& path) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opening without blocking keeps a pipe without a writer from holding the open; only a
+    // regular file is then read.
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (file.get() < 0) {
         throw FileOpenError(FullPathOf(path), SystemErrorText(errno));
     }
@@ -155,8 +156,11 @@ std::string ReadWholeFile(const std::string& path) {
     if (S_ISDIR(info.st_mode)) {
         throw FileOpenError(FullPathOf(path), SystemErrorText(EISDIR));
     }
+    if (!S_ISREG(info.st_mode)) {
+        throw FileOpenError(FullPathOf(path), kNotARegularFile);
+    }
     std::string bytes;
-    if (S_ISREG(info.st_mode) && info.st_size > 0) {
+    if (info.st_size > 0) {
         bytes.reserve(static_cast<std::size_t>(info.st_size));
     }
     char buffer[65536];

@@ -101,6 +101,10 @@ std::string ReadWholeFile(const std::string& path) {
     if (!file.valid()) {
         throw FileOpenError(FullPathOf(path), SystemErrorText(static_cast<int>(GetLastError())));
     }
+    // Devices and pipes opened by name could wait or run forever; only disk files are read.
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+        throw FileOpenError(FullPathOf(path), kNotARegularFile);
+    }
     std::string bytes;
     char buffer[65536];
     for (;;) {

@@ -68,6 +68,14 @@ TEST(ConvertLines, TakesTheValueOfTheFirstLineSettingTheKey) {
         {{"LensProfileSetup = \"\xE4\xB8\xAD\","},
          "LensProfileSetup",
          "   crs:LensProfileSetup=\"\xE4\xB8\xAD\""},
+        // Bytes that are no UTF-8 character become references to their Latin-1 meaning.
+        {{"LensProfileSetup = \"\xD6\xD0\xCE\xC4\","},
+         "LensProfileSetup",
+         R"(   crs:LensProfileSetup="&#xD6;&#xD0;&#xCE;&#xC4;")"},
+        {{"LensProfileSetup = \xC0\xAF\xED\xA0\x80\xEF\xBF\xBF\xF0\x9F\x98\x80\xE4\xB8,"},
+         "LensProfileSetup",
+         "   crs:LensProfileSetup=\"&#xC0;&#xAF;&#xED;&#xA0;&#x80;&#xEF;&#xBF;&#xBF;"
+         "\xF0\x9F\x98\x80&#xE4;&#xB8;\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source.back());
@@ -153,10 +161,10 @@ TEST(ConvertLines, ReadsBytesByTheGivenCodePage) {
     EXPECT_EQ(NewLineFor(Convert(Flavour::New, source, CodePage::Chinese936()), "Exposure"),
               "   crs:Exposure=\"\xE4\xB8\xAD\"");
     EXPECT_EQ(NewLineFor(Convert(Flavour::New, {"Saturation = \xAD = 5,"}, kBytes), "Saturation"),
-              "   crs:Saturation=\"\xAD=5\"");
+              "   crs:Saturation=\"&#xAD;=5\"");
     EXPECT_EQ(NewLineFor(Convert(Flavour::New, {"Saturation = \xAD = 5,"}, CodePage::Chinese936()),
                          "Saturation"),
-              "   crs:Saturation=\"\xAD =5\"");
+              "   crs:Saturation=\"&#xAD; =5\"");
 }
 
 TEST(ConvertPreset, ReadsOddSourcesWithoutFailing) {
