@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build test demo screenshot format format-check bench fuzz clean
+.PHONY: all deps configure build test test-sanitize demo screenshot format format-check bench fuzz clean
 
 all: build
 
@@ -20,6 +20,12 @@ build: configure
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
 
+# The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: deps
+	cmake --preset sanitize
+	cmake --build build-sanitize -j$(JOBS)
+	ctest --preset sanitize -j$(JOBS)
+
 demo: build
 	@scripts/demo.sh $(BUILD_DIR)/cli/morvane-cli
 
@@ -30,7 +36,7 @@ format-check:
 	git ls-files --cached --others --exclude-standard '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
-	rm -rf $(BUILD_DIR) demo-out
+	rm -rf $(BUILD_DIR) build-sanitize build-fuzz build-bench demo-out
 
 screenshot: build
 	$(BUILD_DIR)/tests/morvane_screenshot examples docs/window.png
@@ -41,13 +47,12 @@ bench: deps
 	cmake --build build-bench -j$(JOBS) --target morvane_bench
 	build-bench/bench/morvane_bench
 
-# Fuzzes the conversion with libFuzzer for FUZZ_SECONDS (60 by default), starting from the
-# examples and the golden presets.
-FUZZ_SECONDS ?= 60
+# Fuzzes line splitting, the text primitives and the conversion with libFuzzer, each for
+# FUZZ_SECONDS (30 by default; e.g. make fuzz FUZZ_SECONDS=3600 for a long run).
+FUZZ_SECONDS ?= 30
+FUZZERS = line_split text convert
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_BUILD_FUZZERS=ON \
 	    -DMORVANE_BUILD_TESTS=OFF -DMORVANE_BUILD_UI=OFF
-	cmake --build build-fuzz -j$(JOBS) --target morvane_convert_fuzzer
-	mkdir -p build-fuzz/corpus
-	cp examples/*.lrtemplate tests/data/golden/*.lrtemplate build-fuzz/corpus/
-	build-fuzz/fuzz/morvane_convert_fuzzer -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus
+	cmake --build build-fuzz -j$(JOBS) --target $(FUZZERS:%=morvane_%_fuzzer)
+	scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS) $(FUZZERS)

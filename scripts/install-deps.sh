@@ -8,7 +8,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-wqy-microhei
-    clang clang-format
+    libexpat1-dev
+    clang clang-format libclang-rt-14-dev
 )
 
 missing=()

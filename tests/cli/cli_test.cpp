@@ -1,4 +1,4 @@
-#include "cli/run.h"
+#include "cli/cli_runner.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -7,18 +7,7 @@
 namespace morvane::cli {
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result RunCli(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = Run(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using Result = CliResult;
 
 const std::string kGolden = MORVANE_TEST_DATA "/golden/";
 
@@ -104,7 +93,8 @@ TEST(CliConvert, ChineseCodePageIsAccepted) {
     const Result result = RunCli({"convert", "--code-page", "936", "--flavour", "new", "-o",
                                   out.path(), in / "a.lrtemplate"});
     ASSERT_EQ(result.status, kExitSuccess) << result.err;
-    EXPECT_NE(test::ReadFile(out / "a.xmp").find("crs:Saturation=\"\xAD =5\""), std::string::npos);
+    EXPECT_NE(test::ReadFile(out / "a.xmp").find("crs:Saturation=\"&#xAD; =5\""),
+              std::string::npos);
 }
 
 TEST(CliConvert, AFolderConvertsEveryListedPresetInScanOrder) {

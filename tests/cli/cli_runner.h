@@ -1,0 +1,25 @@
+#pragma once
+
+#include "cli/run.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace morvane::cli {
+
+// What one run of morvane-cli gave: its exit status and the text of its two streams.
+struct CliResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+inline CliResult RunCli(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = Run(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+} // namespace morvane::cli
