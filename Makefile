@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build test test-sanitize demo screenshot format format-check bench fuzz clean
+.PHONY: all deps configure build test test-sanitize test-windows demo screenshot format format-check bench fuzz clean
 
 all: build
 
@@ -25,6 +25,11 @@ test-sanitize: deps
 	cmake --preset sanitize
 	cmake --build build-sanitize -j$(JOBS)
 	ctest --preset sanitize -j$(JOBS)
+
+# The Windows build (engine, folder scan, morvane-cli.exe and their tests) under Wine, with a
+# single-byte and with the Simplified Chinese code page.
+test-windows:
+	@scripts/test-windows.sh
 
 demo: build
 	@scripts/demo.sh $(BUILD_DIR)/cli/morvane-cli

@@ -1,8 +1,10 @@
 #include "cli/run.h"
 
 #include "cli/convert_command.h"
+#include "engine/path.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <ostream>
 
 namespace morvane::cli {
@@ -10,6 +12,16 @@ namespace {
 
 constexpr const char* kDescription =
     "Converts Lightroom develop presets (.lrtemplate) into Camera Raw settings presets (.xmp).";
+
+// Windows accepts "/" between folders as well as "\\", and shells and scripts pass paths
+// with either; the path primitives know only "\\" there, so arguments are made native first.
+// ("/" is never the second byte of a two-byte character, so no character is split.)
+std::string NativePath(std::string path) {
+    if (NativePathStyle() == PathStyle::Windows) {
+        std::replace(path.begin(), path.end(), '/', '\\');
+    }
+    return path;
+}
 
 } // namespace
 
@@ -65,9 +77,12 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (convertCommand->parsed()) {
         convert.flavour = flavourName == "new" ? Flavour::New : Flavour::Old;
         convert.codePage = codePageName == "936" ? CodePage::Chinese936() : CodePage::System();
+        convert.destinationFolder = NativePath(convert.destinationFolder);
+        std::transform(convert.inputs.begin(), convert.inputs.end(), convert.inputs.begin(),
+                       NativePath);
         return RunConvert(convert, out, err);
     }
-    return RunList(listFolder, out, err);
+    return RunList(NativePath(listFolder), out, err);
 }
 
 } // namespace morvane::cli

@@ -12,6 +12,11 @@ packages=(
     clang clang-format libclang-rt-14-dev
 )
 
+# --windows adds what the Windows cross build and its run under Wine need.
+if [ "${1:-}" = "--windows" ]; then
+    packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 locales)
+fi
+
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

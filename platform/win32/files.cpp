@@ -34,10 +34,11 @@ private:
 
 // The folder part of a path in the ANSI code page, never cut inside a two-byte character.
 std::string FolderOf(const std::string& path) {
+    const UINT codePage = GetACP();
     std::size_t end = std::string::npos;
     for (std::size_t i = 0; i < path.size(); ++i) {
         const char byte = path[i];
-        if (IsDBCSLeadByte(static_cast<BYTE>(byte)) && i + 1 < path.size()) {
+        if (IsDBCSLeadByteEx(codePage, static_cast<BYTE>(byte)) && i + 1 < path.size()) {
             ++i;
         } else if (byte == '\\' || byte == '/' || byte == ':') {
             end = byte == ':' ? i + 1 : i;

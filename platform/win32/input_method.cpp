@@ -1,9 +1,13 @@
 #include "platform/input_method.h"
 
-#include <imm.h>
 #include <utility>
 #include <vector>
+
+// windows.h must come first: imm.h relies on its types.
 #include <windows.h>
+// clang-format off
+#include <imm.h>
+// clang-format on
 
 namespace morvane {
 

@@ -4,7 +4,9 @@
 #include "support/literal_conversion.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <random>
 
 namespace morvane {
@@ -81,7 +83,10 @@ TEST(ConversionEquivalence, MatchesTheLineByLineSearchOnRandomPresets) {
 
 TEST(ConversionEquivalence, MatchesTheLineByLineSearchOnTheExamples) {
     for (const auto& entry : std::filesystem::directory_iterator(MORVANE_EXAMPLES)) {
-        const LineList source = LoadLines(entry.path().string());
+        // Read through the path itself: an example's name need not exist in the code page.
+        std::ifstream file(entry.path(), std::ios::binary);
+        const LineList source = SplitLines(
+            std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
         for (const auto flavour : {Flavour::Old, Flavour::New}) {
             EXPECT_EQ(ConvertLines(TemplateFor(flavour), HeaderCountFor(flavour), source,
                                    CodePage::SingleByte()),

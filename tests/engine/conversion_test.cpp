@@ -1,5 +1,6 @@
 #include "engine/conversion.h"
 #include "platform/file_errors.h"
+#include "support/system_reasons.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -209,8 +210,8 @@ TEST(ConvertPreset, AMissingSourceWritesNothingAndKeepsTheLastSourceLines) {
                       sourceList, outputList, kBytes);
         FAIL() << "no error";
     } catch (const FileOpenError& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + temp.path() +
-                                                 "/gone.lrtemplate\". No such file or directory");
+        EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + temp / "gone.lrtemplate" +
+                                                 "\". " + test::MissingFileReason());
     }
     EXPECT_EQ(sourceList, LineList{"Exposure = 1,"});
     EXPECT_TRUE(outputList.empty());

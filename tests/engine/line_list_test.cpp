@@ -1,11 +1,17 @@
 #include "engine/line_list.h"
+#include "engine/path.h"
 #include "platform/file_errors.h"
+#include "support/system_reasons.h"
 #include "support/temp_folder.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace morvane {
 namespace {
@@ -59,9 +65,8 @@ TEST(LoadLines, ReportsTheFullPathAndTheSystemReason) {
         LoadLines(temp / "sub/../missing.lrtemplate");
         FAIL() << "no error";
     } catch (const FileOpenError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Cannot open file \"" + temp.path() +
-                      "/missing.lrtemplate\". No such file or directory");
+        EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + temp / "missing.lrtemplate" +
+                                                 "\". " + test::MissingFileReason());
     }
     EXPECT_THROW(LoadLines(temp / "sub"), FileOpenError);
 }
@@ -69,11 +74,12 @@ TEST(LoadLines, ReportsTheFullPathAndTheSystemReason) {
 TEST(SaveLines, ReportsAFileThatCannotBeCreated) {
     const test::TempFolder temp;
     try {
-        SaveLines({"x"}, temp / "missing/out.xmp");
+        SaveLines({"x"}, JoinPath(temp / "missing", "out.xmp"));
         FAIL() << "no error";
     } catch (const FileCreateError& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + temp.path() +
-                                                 "/missing/out.xmp\". No such file or directory");
+        const std::string message = error.what();
+        const std::string path = JoinPath(temp / "missing", "out.xmp");
+        EXPECT_EQ(message.substr(0, message.rfind('"') + 1), "Cannot create file \"" + path + "\"");
     }
 }
 
@@ -84,12 +90,14 @@ TEST(SaveLines, LeavesAFolderOfTheSameNameAlone) {
         SaveLines({"x"}, temp / "out.xmp");
         FAIL() << "no error";
     } catch (const FileCreateError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Cannot create file \"" + temp.path() + "/out.xmp\". Is a directory");
+        EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + temp / "out.xmp" + "\". " +
+                                                 test::FolderInTheWayReason());
     }
     EXPECT_EQ(temp.Names(), std::vector<std::string>{"out.xmp"});
 }
 
+#ifndef _WIN32
+// Permissions and file-size limits as POSIX systems have them.
 TEST(SaveLines, LeavesAReadOnlyFileAsItWas) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "the superuser may write to read-only files";
@@ -155,6 +163,8 @@ TEST(SaveLines, AShortWriteKeepsTheExistingFileAndLeavesNoPartialFile) {
     EXPECT_EQ(test::ReadFile(file), "previous preset");
     EXPECT_EQ(temp.Names(), std::vector<std::string>{"out.xmp"});
 }
+
+#endif
 
 TEST(StripSystemText, DropsTrailingBlanksControlsAndPeriods) {
     EXPECT_EQ(StripSystemText("The system cannot find the file specified.\r\n"),

@@ -68,9 +68,9 @@ TEST(FolderExists, IsTrueForFoldersOnly) {
     const test::TempFolder temp;
     temp.Write("file.txt", "x");
     EXPECT_TRUE(FolderExists(temp.path()));
-    EXPECT_TRUE(FolderExists(temp.path() + "/"));
-    EXPECT_FALSE(FolderExists(temp.path() + "/file.txt"));
-    EXPECT_FALSE(FolderExists(temp.path() + "/missing"));
+    EXPECT_TRUE(FolderExists(temp.path() + FolderDelimiter()));
+    EXPECT_FALSE(FolderExists(temp / "file.txt"));
+    EXPECT_FALSE(FolderExists(temp / "missing"));
     EXPECT_FALSE(FolderExists(""));
 }
 

@@ -4,18 +4,25 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <random>
 #include <sstream>
 #include <stdexcept>
-#include <stdlib.h>
 
 namespace morvane::test {
 
 TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "morvane-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot create a temporary folder");
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path folder =
+            base / ("morvane-test-" + std::to_string(random()) + std::to_string(random()));
+        if (std::filesystem::create_directory(folder)) {
+            // Without a trailing delimiter, whatever the system's temporary folder looks like.
+            path_ = folder.string();
+            return;
+        }
     }
-    path_ = pattern;
+    throw std::runtime_error("cannot create a temporary folder");
 }
 
 TempFolder::~TempFolder() {
@@ -29,7 +36,11 @@ TempFolder::~TempFolder() {
 }
 
 std::string TempFolder::operator/(std::string_view name) const {
+#ifdef _WIN32
+    return path_ + "\\" + std::string(name);
+#else
     return path_ + "/" + std::string(name);
+#endif
 }
 
 std::string TempFolder::Write(std::string_view name, std::string_view bytes) const {

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Cross-builds the engine, the folder scan, morvane-cli.exe and their tests for 64-bit Windows
+# with MinGW-w64, then runs them under Wine twice: with a single-byte ANSI code page (an
+# English locale) and with code page 936 (a Simplified Chinese locale).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build-mingw
+scripts/install-deps.sh --windows
+
+# CLI11 is header-only; the cross compiler gets a folder holding just its headers, never the
+# build machine's whole include folder.
+mkdir -p "$build/cli11-include"
+ln -sfn /usr/include/CLI "$build/cli11-include/CLI"
+
+cmake --preset mingw -DMORVANE_BUILD_TESTS=ON -DMORVANE_GTEST_SOURCE_DIR=/usr/src/googletest \
+    -DCLI11_INCLUDE_DIR="$PWD/$build/cli11-include" >/dev/null
+cmake --build "$build" -j"$(nproc)" --target morvane-cli morvane_engine_tests \
+    morvane_discovery_tests morvane_print_code_page
+
+# A Wine prefix of our own, created on first use; no Mono or Gecko prompts, no debug output.
+export WINEPREFIX="$PWD/$build/wine-prefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Creating the Wine prefix (first start)..."
+    wineboot --init >/dev/null 2>&1 || true
+    wineserver -w
+fi
+
+# Wine names files on the Linux side in the locale's character set, so the Chinese run needs a
+# real zh_CN.UTF-8 locale; it is compiled into the build folder (no system change needed).
+if [ ! -d "$build/locale/zh_CN.UTF-8" ]; then
+    mkdir -p "$build/locale"
+    localedef -i zh_CN -f UTF-8 "$build/locale/zh_CN.UTF-8"
+fi
+english=(env LC_ALL=C.UTF-8 LANG=C.UTF-8)
+chinese=(env LOCPATH="$PWD/$build/locale" LC_ALL=zh_CN.UTF-8 LANG=zh_CN.UTF-8)
+
+native_cli=build/cli/morvane-cli
+if [ ! -x "$native_cli" ]; then
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build -j"$(nproc)" --target morvane-cli
+fi
+
+# Runs one test program under Wine in the locale `locale` names, prints its totals, and fails
+# when a test failed.
+run_tests() {
+    local -n locale=$1
+    local exe=$2 log
+    log=$(mktemp)
+    if ! "${locale[@]}" wine "$build/tests/$exe.exe" --gtest_brief=1 >"$log" 2>&1; then
+        cat "$log"
+        echo "test-windows: $exe FAILED"
+        return 1
+    fi
+    echo "  $exe: $(grep -E '^\[==========\]' "$log" | tail -1 | sed 's/\[==========\] //')," \
+        "$(grep -E '^\[  PASSED  \]' "$log" | sed 's/\[  PASSED  \] //')" \
+        "$(grep -E '^\[  SKIPPED \]' "$log" | sed 's/\[  SKIPPED \] /skipped /' || true)"
+    rm -f "$log"
+}
+
+# Converts the examples with the Windows program and with the native one; both must write the
+# same bytes. `names` are the example presets this code page can name.
+smoke() {
+    local -n locale=$1
+    local code_page_option=$2
+    shift 2
+    local out_win out_native
+    out_win=$(mktemp -d)
+    out_native=$(mktemp -d)
+    local sources=()
+    for name in "$@"; do
+        sources+=("examples/$name.lrtemplate")
+    done
+    for flavour in old new; do
+        "${locale[@]}" wine "$build/cli/morvane-cli.exe" convert --flavour "$flavour" \
+            -o "$out_win" "${sources[@]}" >/dev/null 2>&1
+        "$native_cli" convert --flavour "$flavour" --code-page "$code_page_option" -o "$out_native" \
+            "${sources[@]}" >/dev/null 2>&1
+        for name in "$@"; do
+            cmp "$out_win/$name.xmp" "$out_native/$name.xmp"
+        done
+    done
+    echo "  morvane-cli.exe: $# example presets converted in both flavours, identical to Linux"
+    rm -rf "$out_win" "$out_native"
+}
+
+check_code_page() {
+    local -n locale=$1
+    local expected=$2 reported
+    reported=$("${locale[@]}" wine "$build/tests/morvane_print_code_page.exe" | tr -d '\r')
+    echo "  $reported"
+    if [[ "$reported" != "ANSI code page $expected "* ]]; then
+        echo "test-windows: expected code page $expected"
+        return 1
+    fi
+}
+
+echo "Windows build under Wine, English locale:"
+check_code_page english 1252
+run_tests english morvane_engine_tests
+run_tests english morvane_discovery_tests
+smoke english system "Warm Evening" "Crisp Black and White"
+
+echo "Windows build under Wine, Simplified Chinese locale:"
+check_code_page chinese 936
+run_tests chinese morvane_engine_tests
+run_tests chinese morvane_discovery_tests
+smoke chinese 936 "Warm Evening" "Crisp Black and White" "柔和胶片"
+# The folder scan through FindFirstFileA names the Chinese preset in code page 936.
+listed=$("${chinese[@]}" wine "$build/cli/morvane-cli.exe" list examples | tr -d '\r' |
+    iconv -f GBK -t UTF-8 | sort)
+if [ "$listed" != "$(ls examples | grep '\.lrtemplate$' | sort)" ]; then
+    echo "test-windows: morvane-cli.exe list examples gave: $listed"
+    exit 1
+fi
+echo "  morvane-cli.exe list: every example named, the Chinese one in code page 936"
+wineserver -k 2>/dev/null || true
+echo "test-windows: ok"
