@@ -46,11 +46,14 @@ clean:
 screenshot: build
 	$(BUILD_DIR)/tests/morvane_screenshot examples docs/window.png
 
+# Benchmarks: Google Benchmark in-process, then the whole-process ratios; each performance
+# target is printed with its ratio and "ok" or "short".
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMORVANE_BUILD_BENCHMARKS=ON \
-	    -DMORVANE_BUILD_TESTS=OFF -DMORVANE_BUILD_UI=OFF
-	cmake --build build-bench -j$(JOBS) --target morvane_bench
+	    -DMORVANE_BUILD_TESTS=OFF -DMORVANE_BUILD_UI=ON
+	cmake --build build-bench -j$(JOBS)
 	build-bench/bench/morvane_bench
+	bench/ratios.sh build-bench
 
 # Fuzzes line splitting, the text primitives and the conversion with libFuzzer, each for
 # FUZZ_SECONDS (30 by default; e.g. make fuzz FUZZ_SECONDS=3600 for a long run).

@@ -1,69 +1,90 @@
-// Conversion speed on presets of the sizes met in practice, from a few keys to a full
-// Lightroom 4 develop preset, and on an unusually long one.
+// Conversion speed: the in-memory conversion at the sizes met in practice, against the rules
+// applied literally, and a typical preset file converted on disk against the bare cost of
+// reading its bytes and writing as many.
+#include "bench/bench_fixtures.h"
+#include "bench/preset_shapes.h"
 #include "engine/conversion.h"
+#include "platform/files.h"
 #include "support/literal_conversion.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 
+namespace morvane::bench {
 namespace {
 
-using morvane::Flavour;
-using morvane::LineList;
-
-// A preset in the shape Lightroom writes: a nested table, tabs, CRLF, `settingCount` keys of
-// which about half are ones the template knows.
-std::string SyntheticPreset(int settingCount) {
-    const char* known[] = {"Exposure",     "Contrast",        "Clarity", "Vibrance",
-                           "WhiteBalance", "Temperature",     "Tint",    "ToneCurveName",
-                           "ShadowTint",   "HueAdjustmentRed"};
-    std::string text = "s = {\r\n\tid = \"x\",\r\n\ttitle = \"Bench\",\r\n\tvalue = {\r\n"
-                       "\t\tsettings = {\r\n";
-    for (int i = 0; i < settingCount; ++i) {
-        const std::string key =
-            i % 2 == 0 ? std::string(known[(i / 2) % 10]) + (i >= 20 ? std::to_string(i) : "")
-                       : "Unknown" + std::to_string(i);
-        text += "\t\t\t" + key + " = " + std::to_string(i) + ",\r\n";
-    }
-    text += "\t\t},\r\n\t},\r\n\tversion = 0,\r\n}\r\n";
-    return text;
-}
-
-using Converter = LineList (*)(const LineList&, std::size_t, const LineList&,
-                               const morvane::CodePage&);
+using Converter = LineList (*)(const LineList&, std::size_t, const LineList&, const CodePage&);
 
 // Converts a synthetic preset of state.range(0) settings in the flavour state.range(1) names.
 void ConvertBenchmark(benchmark::State& state, Converter convert) {
     const Flavour flavour = state.range(1) == 0 ? Flavour::Old : Flavour::New;
-    const LineList source = morvane::SplitLines(SyntheticPreset(static_cast<int>(state.range(0))));
-    const auto codePage = morvane::CodePage::SingleByte();
+    const LineList source = SplitLines(SyntheticPreset(static_cast<int>(state.range(0))));
+    const auto codePage = CodePage::SingleByte();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(convert(morvane::TemplateFor(flavour),
-                                         morvane::HeaderCountFor(flavour), source, codePage));
+        benchmark::DoNotOptimize(
+            convert(TemplateFor(flavour), HeaderCountFor(flavour), source, codePage));
     }
     state.SetItemsProcessed(state.iterations());
 }
 
 void BM_ConvertLines(benchmark::State& state) {
-    ConvertBenchmark(state, &morvane::ConvertLines);
+    ConvertBenchmark(state, &ConvertLines);
 }
 BENCHMARK(BM_ConvertLines)->ArgsProduct({{10, 120, 5000}, {0, 1}});
 
 // The same conversion searching the whole source for every template line, for comparison.
 void BM_LiteralConvertLines(benchmark::State& state) {
-    ConvertBenchmark(state, &morvane::test::LiteralConvertLines);
+    ConvertBenchmark(state, &test::LiteralConvertLines);
 }
 BENCHMARK(BM_LiteralConvertLines)->ArgsProduct({{10, 120, 5000}, {0, 1}});
 
-void BM_SplitAndJoin(benchmark::State& state) {
-    const std::string text = SyntheticPreset(static_cast<int>(state.range(0)));
+// The conversion of a typical preset's bytes in memory: the part of the above that is not
+// file access.
+void BM_ConvertTypicalPresetText(benchmark::State& state) {
+    const std::string source = TypicalPreset();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(morvane::JoinLines(morvane::SplitLines(text)));
+        benchmark::DoNotOptimize(ConvertText(Flavour::New, source, CodePage::SingleByte()));
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_SplitAndJoin)->Arg(120)->Arg(5000);
+BENCHMARK(BM_ConvertTypicalPresetText);
+
+// A typical preset converted file to file, as morvane-cli does, into a folder where the
+// output does not exist yet.
+void BM_ConvertTypicalPresetFile(benchmark::State& state) {
+    const Fixtures& fixtures = Fixtures::Get();
+    for (auto _ : state) {
+        ConvertPreset(Flavour::New, fixtures.typicalPreset, fixtures.typicalOutput,
+                      CodePage::SingleByte());
+        ::unlink(fixtures.typicalOutput.c_str());
+    }
+}
+BENCHMARK(BM_ConvertTypicalPresetFile);
+
+// The floor for the above: the source's bytes read whole and as many bytes as the output
+// has written to a new file, with plain system calls.
+void BM_ReadAndWriteTypicalPresetBytes(benchmark::State& state) {
+    const Fixtures& fixtures = Fixtures::Get();
+    const std::string output(fixtures.typicalOutputSize, 'x');
+    std::string buffer(1 << 16, '\0');
+    for (auto _ : state) {
+        const int in = ::open(fixtures.typicalPreset.c_str(), O_RDONLY | O_CLOEXEC);
+        std::string bytes;
+        for (ssize_t got; (got = ::read(in, buffer.data(), buffer.size())) > 0;) {
+            bytes.append(buffer.data(), static_cast<std::size_t>(got));
+        }
+        ::close(in);
+        const int out =
+            ::open(fixtures.typicalOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        benchmark::DoNotOptimize(::write(out, output.data(), output.size()));
+        ::close(out);
+        ::unlink(fixtures.typicalOutput.c_str());
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_ReadAndWriteTypicalPresetBytes);
 
 } // namespace
-
-BENCHMARK_MAIN();
+} // namespace morvane::bench

@@ -49,7 +49,7 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
             ConvertPreset(options.flavour, source, destination, options.codePage);
             ++converted;
             progress.Clear();
-            out << destination << '\n' << std::flush;
+            out << destination << '\n';
         } catch (const FileError& error) {
             ++failed;
             progress.Clear();

@@ -4,19 +4,39 @@
 #include "platform/folder_listing.h"
 
 namespace morvane {
+namespace {
+
+// Calls `found` with the full path of every file of `folder` whose extension, lower-cased,
+// is `wanted`, in scan order. The path is built in one buffer that every call reuses.
+template <typename Found>
+void ForEachFileWithExt(const std::string& folder, std::string_view wanted, PathStyle style,
+                        const CodePage& codePage, Found&& found) {
+    std::string path = folder;
+    path.push_back(FolderDelimiter(style));
+    const std::size_t folderLength = path.size();
+    ForEachFolderEntry(folder, [&](std::string_view name, bool isFolder) {
+        if (isFolder || name == "." || name == "..") {
+            return;
+        }
+        if (LowerAscii(ExtOf(name, style, codePage)) == wanted) {
+            path.resize(folderLength);
+            path.append(name);
+            found(path);
+        }
+    });
+}
+
+std::string_view WantedExtension(std::string_view pattern) {
+    return pattern.empty() ? pattern : pattern.substr(1);
+}
+
+} // namespace
 
 LineList FindFilesByExt(const std::string& folder, std::string_view pattern, PathStyle style,
                         const CodePage& codePage) {
     LineList paths;
-    const std::string_view wanted = pattern.empty() ? pattern : pattern.substr(1);
-    for (const auto& entry : ListFolder(folder)) {
-        if (entry.name == "." || entry.name == ".." || entry.isFolder) {
-            continue;
-        }
-        if (LowerAscii(ExtOf(entry.name, style, codePage)) == wanted) {
-            paths.push_back(folder + FolderDelimiter(style) + entry.name);
-        }
-    }
+    ForEachFileWithExt(folder, WantedExtension(pattern), style, codePage,
+                       [&](const std::string& path) { paths.push_back(path); });
     return paths;
 }
 
@@ -25,9 +45,9 @@ LineList ListPresetNames(const std::string& folder, PathStyle style, const CodeP
     if (!FolderExists(folder)) {
         return names;
     }
-    for (const auto& path : FindFilesByExt(folder, kPresetPattern, style, codePage)) {
-        names.push_back(FileNameOf(path, style, codePage));
-    }
+    ForEachFileWithExt(
+        folder, WantedExtension(kPresetPattern), style, codePage,
+        [&](const std::string& path) { names.push_back(FileNameOf(path, style, codePage)); });
     return names;
 }
 

@@ -1,65 +1,15 @@
 #include "engine/conversion.h"
 
+#include "engine/prepared_template.h"
+#include "engine/source_index.h"
 #include "engine/text.h"
 #include "engine/xml_value.h"
+#include "platform/files.h"
 
 #include <string_view>
-#include <unordered_map>
 
 namespace morvane {
 namespace {
-
-// A source line as the lookup sees it: trimmed, lower-cased, with the blanks around "="
-// absorbed, split at its first "=".
-struct SourceSetting {
-    std::string key;
-    std::string value;
-};
-
-// Maps each key to the first source line that sets it. A line sets the key before its first
-// "=" only when that key also occurs in the trimmed, lower-cased line itself, so a key that
-// only forms once tabs are removed ("expo<TAB>sure") sets nothing.
-class SourceSettings {
-public:
-    SourceSettings(const LineList& sourceLines, const CodePage& codePage) {
-        for (const auto& line : sourceLines) {
-            const std::string lowered = LowerAscii(TrimBlanks(line));
-            std::string normalised = ReplaceEvery(lowered, " =", "=", codePage);
-            normalised = ReplaceEvery(normalised, "\t", "", codePage);
-            normalised = ReplaceEvery(normalised, "= ", "=", codePage);
-            const auto equals = normalised.find('=');
-            if (equals == std::string::npos || equals == 0) {
-                continue;
-            }
-            std::string key = normalised.substr(0, equals);
-            if (FindText(key, lowered) == 0) {
-                continue;
-            }
-            settings_.try_emplace(std::move(key), normalised.substr(equals + 1));
-        }
-    }
-
-    const std::string* Find(const std::string& key) const {
-        const auto found = settings_.find(key);
-        return found == settings_.end() ? nullptr : &found->second;
-    }
-
-private:
-    std::unordered_map<std::string, std::string> settings_;
-};
-
-// The key of a template attribute line: after "crs:", up to the first "=". Empty for lines
-// without one, which are copied as they stand.
-std::string TemplateKey(const std::string& templateLine) {
-    const std::string trimmed = TrimBlanks(templateLine);
-    const std::int64_t equals = FindText("=", trimmed);
-    return CopyText(trimmed, 5, equals - 5);
-}
-
-// Namespace declarations belong to the packet's structure, not to the settings.
-bool IsNamespaceDeclaration(const std::string& templateLine) {
-    return TrimBlanks(templateLine).starts_with("xmlns:");
-}
 
 // What follows the quoted value in a template line (the ">" that closes the description's
 // start tag on the last line), kept when the value is replaced.
@@ -83,23 +33,18 @@ ToneCurve CurveAfter(ToneCurve curve, std::string_view value) {
     return curve;
 }
 
-} // namespace
-
-LineList ConvertLines(const LineList& templateLines, std::size_t headerCount,
-                      const LineList& sourceLines, const CodePage& codePage) {
-    const SourceSettings settings(sourceLines, codePage);
-    LineList output;
-    output.reserve(templateLines.size() + 13);
+// Hands each output line to `emit` in order: the template filled in from `index`, then the
+// tone curve and the closing lines.
+template <typename Emit>
+void AssembleOutput(const PreparedTemplate& prepared, const SourceIndex& index, Emit&& emit) {
+    const LineList& lines = *prepared.lines;
     ToneCurve curve = ToneCurve::Linear;
-    for (std::size_t index = 0; index < templateLines.size(); ++index) {
-        const std::string& line = templateLines[index];
-        const std::string key = TemplateKey(line);
-        const std::string* found = nullptr;
-        if (index >= headerCount && !key.empty() && !IsNamespaceDeclaration(line)) {
-            found = settings.Find(LowerAscii(key));
-        }
+    std::string rebuilt;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        const auto& id = prepared.keyIds[at];
+        const std::string* found = id ? index.Find(*id) : nullptr;
         if (found == nullptr) {
-            output.push_back(line);
+            emit(lines[at]);
             continue;
         }
         std::string_view value = *found;
@@ -107,14 +52,50 @@ LineList ConvertLines(const LineList& templateLines, std::size_t headerCount,
             value.remove_suffix(1);
         }
         curve = CurveAfter(curve, value);
-        std::string rebuilt = "   crs:" + key + "=" + QuotedAttributeValue(value);
-        rebuilt.append(TextAfterValue(line));
-        output.push_back(std::move(rebuilt));
+        rebuilt = "   crs:";
+        rebuilt += prepared.keys[at];
+        rebuilt += '=';
+        rebuilt += QuotedAttributeValue(value);
+        rebuilt += TextAfterValue(lines[at]);
+        emit(rebuilt);
     }
-    for (auto& closing : ClosingLines(curve)) {
-        output.push_back(std::move(closing));
+    for (const auto& closing : ClosingLines(curve)) {
+        emit(closing);
     }
+}
+
+LineList ConvertIndexed(const PreparedTemplate& prepared, const SourceIndex& index) {
+    LineList output;
+    output.reserve(prepared.lines->size() + 13);
+    AssembleOutput(prepared, index, [&](std::string_view line) { output.emplace_back(line); });
     return output;
+}
+
+} // namespace
+
+LineList ConvertLines(const LineList& templateLines, std::size_t headerCount,
+                      const LineList& sourceLines, const CodePage& codePage) {
+    const PreparedTemplate prepared = PrepareTemplate(templateLines, headerCount);
+    SourceIndex index(prepared.keyTable, codePage);
+    for (const auto& line : sourceLines) {
+        if (!index.Add(line)) {
+            break;
+        }
+    }
+    return ConvertIndexed(prepared, index);
+}
+
+std::string ConvertText(Flavour flavour, std::string_view sourceBytes, const CodePage& codePage) {
+    const PreparedTemplate& prepared = PreparedTemplateFor(flavour);
+    SourceIndex index(prepared.keyTable, codePage);
+    ForEachLine(sourceBytes, [&](std::string_view line) { return index.Add(line); });
+    std::string text;
+    text.reserve(16 * 1024);
+    AssembleOutput(prepared, index, [&](std::string_view line) {
+        text.append(line);
+        text.append("\r\n");
+    });
+    return text;
 }
 
 void ConvertPreset(const LineList& templateLines, std::size_t headerCount,
@@ -128,10 +109,10 @@ void ConvertPreset(const LineList& templateLines, std::size_t headerCount,
 
 void ConvertPreset(Flavour flavour, const std::string& sourcePath,
                    const std::string& destinationPath, const CodePage& codePage) {
-    LineList sourceList;
-    LineList outputList;
-    ConvertPreset(TemplateFor(flavour), HeaderCountFor(flavour), sourcePath, destinationPath,
-                  sourceList, outputList, codePage);
+    // No line lists to keep: the source is read once, scanned in place and the output text
+    // written in one piece.
+    const std::string source = ReadWholeFile(sourcePath);
+    WriteWholeFile(destinationPath, ConvertText(flavour, source, codePage));
 }
 
 } // namespace morvane

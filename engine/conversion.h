@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace morvane {
 
@@ -15,6 +16,11 @@ namespace morvane {
 // and a tone curve chosen from the values met closes the packet.
 LineList ConvertLines(const LineList& templateLines, std::size_t headerCount,
                       const LineList& sourceLines, const CodePage& codePage = CodePage::System());
+
+// The output file's text (every line followed by CR LF) for one flavour's built-in template
+// and the bytes of a source preset, split into lines as a loaded file would be.
+std::string ConvertText(Flavour flavour, std::string_view sourceBytes,
+                        const CodePage& codePage = CodePage::System());
 
 // Loads the source preset into `sourceList`, converts it into `outputList` and saves that
 // under `destinationPath`, replacing any file of that name. Both lists keep their lines until

@@ -6,19 +6,10 @@ namespace morvane {
 
 LineList SplitLines(std::string_view bytes) {
     LineList lines;
-    std::size_t at = 0;
-    while (at < bytes.size() && bytes[at] != '\0') {
-        const auto end = bytes.find_first_of(std::string_view("\r\n\0", 3), at);
-        const auto stop = end == std::string_view::npos ? bytes.size() : end;
-        lines.emplace_back(bytes.substr(at, stop - at));
-        at = stop;
-        if (at < bytes.size() && bytes[at] == '\r') {
-            ++at;
-        }
-        if (at < bytes.size() && bytes[at] == '\n') {
-            ++at;
-        }
-    }
+    ForEachLine(bytes, [&](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+    });
     return lines;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +10,52 @@ namespace morvane {
 
 // The lines of a text file, without their line ends, in file order.
 using LineList = std::vector<std::string>;
+
+// Whether any of the eight bytes of `word` is zero.
+constexpr bool HasZeroByte(std::uint64_t word) {
+    return ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0;
+}
+
+// Index of the first CR, LF or NUL at or after `at`, or the size of `bytes`. Words of eight
+// bytes holding none of the three are passed over whole.
+inline std::size_t LineEndFrom(std::string_view bytes, std::size_t at) {
+    constexpr std::uint64_t kEveryCr = 0x0D0D0D0D0D0D0D0Dull;
+    constexpr std::uint64_t kEveryLf = 0x0A0A0A0A0A0A0A0Aull;
+    while (at + 8 <= bytes.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, 8);
+        if (HasZeroByte(word) || HasZeroByte(word ^ kEveryCr) || HasZeroByte(word ^ kEveryLf)) {
+            break;
+        }
+        at += 8;
+    }
+    for (; at < bytes.size(); ++at) {
+        const char byte = bytes[at];
+        if (byte == '\r' || byte == '\n' || byte == '\0') {
+            return at;
+        }
+    }
+    return at;
+}
+
+// Calls `visit` with each line of `bytes`, split as `SplitLines` splits them, without copying
+// them; stops early when `visit` returns false.
+template <typename Visitor> void ForEachLine(std::string_view bytes, Visitor&& visit) {
+    std::size_t at = 0;
+    while (at < bytes.size() && bytes[at] != '\0') {
+        const std::size_t stop = LineEndFrom(bytes, at);
+        if (!visit(bytes.substr(at, stop - at))) {
+            return;
+        }
+        at = stop;
+        if (at < bytes.size() && bytes[at] == '\r') {
+            ++at;
+        }
+        if (at < bytes.size() && bytes[at] == '\n') {
+            ++at;
+        }
+    }
+}
 
 // CR LF, a lone CR and a lone LF each end a line; a last line without a line end still
 // counts; everything from the first NUL byte on is ignored. Bytes are never converted.

@@ -15,16 +15,27 @@ std::string_view ExtensionDelimiters(PathStyle style) {
     return style == PathStyle::Windows ? ".\\:" : "./";
 }
 
-// Index of the last byte of `path` that is one of `delimiters` and starts a character.
+// Index of the last byte of `path` that is one of `delimiters` and starts a character. The
+// text is read as characters from its start, so a second byte is never taken for a delimiter.
 std::optional<std::size_t> LastDelimiter(std::string_view path, std::string_view delimiters,
                                          const CodePage& codePage) {
-    const std::vector<bool> secondBytes = codePage.SecondBytes(path);
-    for (std::size_t i = path.size(); i-- > 0;) {
-        if (!secondBytes[i] && delimiters.find(path[i]) != std::string_view::npos) {
-            return i;
+    std::optional<std::size_t> last;
+    if (!codePage.IsDoubleByte()) {
+        const auto found = path.find_last_of(delimiters);
+        if (found != std::string_view::npos) {
+            last = found;
+        }
+        return last;
+    }
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(path[i]);
+        if (codePage.IsLeadByte(byte) && i + 1 < path.size()) {
+            ++i;
+        } else if (delimiters.find(path[i]) != std::string_view::npos) {
+            last = i;
         }
     }
-    return std::nullopt;
+    return last;
 }
 
 std::optional<std::size_t> ExtensionDot(std::string_view path, PathStyle style,

@@ -44,9 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 Require(output[i] == templ[i]);
             }
             Require(IsWellFormedPreset(output));
-            // The indexed lookup gives what the line-by-line search gives.
+            // The indexed lookup gives what the line-by-line search gives, and converting the
+            // file's bytes in place gives the same text as converting its line list.
             Require(output ==
                     morvane::test::LiteralConvertLines(templ, headerCount, source, codePage));
+            Require(morvane::ConvertText(flavour, bytes, codePage) == morvane::JoinLines(output));
         }
     }
     return 0;

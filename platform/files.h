@@ -11,10 +11,11 @@ namespace morvane {
 // cannot be opened or read (a folder counts as a file that cannot be opened).
 std::string ReadWholeFile(const std::string& path);
 
-// Replaces the file at `path` with `bytes`, or creates it. The bytes go to a temporary file
-// beside it first, which takes the file's place only once everything is on disk, so an
-// existing file is never left half-written. Throws FileCreateError naming the full path
-// when the file cannot be created or may not be replaced, StreamWriteError on a short write.
+// Replaces the file at `path` with `bytes`, or creates it. An existing file is replaced in one
+// step by a temporary file written beside it and flushed to disk first, so it is never left
+// half-written; a new file is created exclusively and removed again if the write fails.
+// Throws FileCreateError naming the full path when the file cannot be created or may not be
+// replaced, StreamWriteError on a short write.
 void WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // True when the file system reports the path as a folder. Empty text is no folder.

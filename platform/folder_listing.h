@@ -1,17 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace morvane {
 
-struct FolderEntry {
-    std::string name;
-    bool isFolder = false;
-};
-
-// Every entry of a folder, in the order the file system yields them, "." and ".." included
-// where the system has them. A folder that cannot be read yields no entries.
-std::vector<FolderEntry> ListFolder(const std::string& folder);
+// Calls `visit` with the name of every entry of a folder and whether it is a folder, in the
+// order the file system yields them, "." and ".." included where the system has them. A
+// folder that cannot be read yields no entries. The name is valid during the call only.
+void ForEachFolderEntry(const std::string& folder,
+                        const std::function<void(std::string_view name, bool isFolder)>& visit);
 
 } // namespace morvane

@@ -7,6 +7,7 @@
 #include "ui/app_text.h"
 #include "ui/dialogs.h"
 #include "ui/list_index_error.h"
+#include "ui/preset_list_model.h"
 #include "ui/window_placement.h"
 #include "ui_form1.h"
 
@@ -21,7 +22,6 @@ namespace morvane {
 namespace {
 
 constexpr int kListItemHeight = 15;
-constexpr int kPresetNameRole = Qt::UserRole;
 
 // Gives every row of a list the same fixed height.
 class FixedHeightDelegate : public QStyledItemDelegate {
@@ -67,6 +67,8 @@ TForm1::TForm1(Dialogs& dialogs, FolderDefaults defaults, const QString& applica
         palette.setColor(QPalette::ButtonText, Qt::red);
         button->setPalette(palette);
     }
+    presetNames_ = new PresetListModel(this);
+    ui_->ListBox1->setModel(presetNames_);
     ui_->ListBox1->setItemDelegate(new FixedHeightDelegate(ui_->ListBox1));
     for (QWidget* control :
          {static_cast<QWidget*>(ui_->Edit1), static_cast<QWidget*>(ui_->Edit2),
@@ -138,13 +140,8 @@ void TForm1::Edit1Change() {
 }
 
 void TForm1::RefreshPresetList() {
-    ui_->ListBox1->clear();
-    for (const auto& name : ListPresetNames(SourceFolderText())) {
-        auto* item = new QListWidgetItem(FromBytes(name));
-        // The name's own bytes, which a name that is not valid text would not survive.
-        item->setData(kPresetNameRole, QByteArray::fromStdString(name));
-        ui_->ListBox1->addItem(item);
-    }
+    // The names keep their own bytes, which a name that is not valid text would not survive.
+    presetNames_->Reset(ListPresetNames(SourceFolderText()));
 }
 
 void TForm1::BitBtn3Click() {
@@ -178,7 +175,7 @@ void TForm1::BitBtn5Click() {
 }
 
 void TForm1::ConvertAll(Converter convert) {
-    if (ui_->ListBox1->count() == 0) {
+    if (presetNames_->Names().empty()) {
         dialogs_.InfoBox(kNoSourcePresets);
         return;
     }
@@ -188,8 +185,7 @@ void TForm1::ConvertAll(Converter convert) {
         dialogs_.InfoBox(kNoDestinationFolder);
         return;
     }
-    for (int index = 0; index < ui_->ListBox1->count(); ++index) {
-        const std::string name = PresetNameAt(index);
+    for (const auto& name : presetNames_->Names()) {
         (this->*convert)(JoinPath(sourceFolder, name),
                          JoinPath(destinationFolder, ChangeExt(name, ".xmp")));
     }
@@ -208,16 +204,16 @@ void TForm1::ConvertForNewAcr(const std::string& sourcePath, const std::string& 
 
 int TForm1::SelectedRow() const {
     // The row the user selected; the list's keyboard focus alone selects nothing.
-    const QList<QListWidgetItem*> selected = ui_->ListBox1->selectedItems();
-    return selected.isEmpty() ? -1 : ui_->ListBox1->row(selected.front());
+    const QModelIndexList selected = ui_->ListBox1->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.front().row();
 }
 
 std::string TForm1::PresetNameAt(int index) const {
-    const QListWidgetItem* item = ui_->ListBox1->item(index);
-    if (item == nullptr) {
+    const LineList& names = presetNames_->Names();
+    if (index < 0 || static_cast<std::size_t>(index) >= names.size()) {
         throw ListIndexError(index);
     }
-    return item->data(kPresetNameRole).toByteArray().toStdString();
+    return names[static_cast<std::size_t>(index)];
 }
 
 std::string TForm1::SourceFolderText() const {

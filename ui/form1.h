@@ -15,6 +15,7 @@ class TForm1;
 namespace morvane {
 
 class Dialogs;
+class PresetListModel;
 
 // The program's one window: the two folder boxes, the preset list, the help text and the
 // buttons that convert. Handlers are named after the control and event that run them.
@@ -70,6 +71,8 @@ private:
     Dialogs& dialogs_;
     FolderDefaults defaults_;
     InputMethodSwitcher inputMethod_;
+    // The names ListBox1 shows, owned by the window.
+    PresetListModel* presetNames_ = nullptr;
     bool shownBefore_ = false;
 };
 

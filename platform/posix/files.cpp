@@ -101,6 +101,29 @@ void WriteAll(int fd, std::string_view bytes) {
     }
 }
 
+// Writes a file that does not exist yet straight under its name: there is no earlier version
+// to protect. Created exclusively, so a file that appeared meanwhile is never overwritten
+// here: then nothing is written and the result is false. A write that fails removes the file.
+bool WriteNewFile(const std::string& target, const std::string& path, std::string_view bytes) {
+    Descriptor file(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (file.get() < 0) {
+        if (errno == EEXIST) {
+            return false;
+        }
+        throw FileCreateError(FullPathOf(path), SystemErrorText(errno));
+    }
+    try {
+        WriteAll(file.get(), bytes);
+        if (!file.close()) {
+            throw StreamWriteError();
+        }
+    } catch (...) {
+        ::unlink(target.c_str());
+        throw;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string SystemErrorText(int code) {
@@ -159,13 +182,15 @@ std::string ReadWholeFile(const std::string& path) {
     if (!S_ISREG(info.st_mode)) {
         throw FileOpenError(FullPathOf(path), kNotARegularFile);
     }
-    std::string bytes;
-    if (info.st_size > 0) {
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    }
-    char buffer[65536];
+    // Read straight into the text, sized by what the file says it holds; a file that grows
+    // meanwhile is still read to its end.
+    std::string bytes(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0) + 1, '\0');
+    std::size_t used = 0;
     for (;;) {
-        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (used == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t got = ::read(file.get(), bytes.data() + used, bytes.size() - used);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -173,9 +198,10 @@ std::string ReadWholeFile(const std::string& path) {
             throw FileOpenError(FullPathOf(path), SystemErrorText(errno));
         }
         if (got == 0) {
+            bytes.resize(used);
             return bytes;
         }
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        used += static_cast<std::size_t>(got);
     }
 }
 
@@ -192,7 +218,14 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
     if (exists && ::access(target.c_str(), W_OK) != 0) {
         throw FileCreateError(FullPathOf(path), SystemErrorText(errno));
     }
+    if (!exists && WriteNewFile(target, path, bytes)) {
+        return;
+    }
 
+    // Replacing (also a file that appeared since the check above): the new bytes go beside
+    // the file first and take its place in one step.
+    struct stat current = existing;
+    const bool replacing = exists || ::stat(target.c_str(), &current) == 0;
     std::string temporaryPath;
     Descriptor file(CreateTemporaryBeside(target, temporaryPath));
     if (file.get() < 0) {
@@ -200,11 +233,13 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
     }
     try {
         // A replaced preset keeps the permissions it had.
-        if (exists) {
-            ::fchmod(file.get(), existing.st_mode & 07777);
+        if (replacing) {
+            ::fchmod(file.get(), current.st_mode & 07777);
         }
         WriteAll(file.get(), bytes);
-        if (::fsync(file.get()) != 0 || !file.close()) {
+        // Before an existing preset is replaced, the new one must be on disk, or a crash
+        // could leave neither.
+        if ((replacing && ::fsync(file.get()) != 0) || !file.close()) {
             throw StreamWriteError();
         }
         if (::rename(temporaryPath.c_str(), target.c_str()) != 0) {

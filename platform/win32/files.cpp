@@ -128,6 +128,31 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
         throw FileCreateError(FullPathOf(path), SystemErrorText(ERROR_ACCESS_DENIED));
     }
 
+    if (existing == INVALID_FILE_ATTRIBUTES) {
+        // A new file has no earlier version to protect: it is created exclusively under its
+        // own name and removed again if the write fails. A file that appeared meanwhile is
+        // replaced below like any other.
+        Handle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file.valid()) {
+            try {
+                WriteAll(file.get(), bytes);
+                if (!file.close()) {
+                    throw StreamWriteError();
+                }
+            } catch (...) {
+                file.close();
+                DeleteFileA(path.c_str());
+                throw;
+            }
+            return;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS) {
+            throw FileCreateError(FullPathOf(path),
+                                  SystemErrorText(static_cast<int>(GetLastError())));
+        }
+    }
+
     char temporaryPath[MAX_PATH + 1] = {};
     if (GetTempFileNameA(FolderOf(path).c_str(), "mrv", 0, temporaryPath) == 0) {
         throw FileCreateError(FullPathOf(path), SystemErrorText(static_cast<int>(GetLastError())));
@@ -140,6 +165,7 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
                                   SystemErrorText(static_cast<int>(GetLastError())));
         }
         WriteAll(file.get(), bytes);
+        // The replacement is on disk before it takes the old file's place.
         if (!FlushFileBuffers(file.get()) || !file.close()) {
             throw StreamWriteError();
         }

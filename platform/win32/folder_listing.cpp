@@ -4,20 +4,18 @@
 
 namespace morvane {
 
-std::vector<FolderEntry> ListFolder(const std::string& folder) {
-    std::vector<FolderEntry> entries;
+void ForEachFolderEntry(const std::string& folder,
+                        const std::function<void(std::string_view name, bool isFolder)>& visit) {
     WIN32_FIND_DATAA found{};
     const std::string search = folder + "\\*.*";
     const HANDLE search_handle = FindFirstFileA(search.c_str(), &found);
     if (search_handle == INVALID_HANDLE_VALUE) {
-        return entries;
+        return;
     }
     do {
-        entries.push_back(
-            {found.cFileName, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+        visit(found.cFileName, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
     } while (FindNextFileA(search_handle, &found));
     FindClose(search_handle);
-    return entries;
 }
 
 } // namespace morvane

@@ -76,6 +76,12 @@ TEST(ConversionEquivalence, MatchesTheLineByLineSearchOnRandomPresets) {
                 ASSERT_EQ(ConvertLines(templ, header, source, codePage),
                           test::LiteralConvertLines(templ, header, source, codePage))
                     << "round " << round;
+                // The same source as a file's bytes, converted without a line list.
+                const std::string bytes = JoinLines(source);
+                ASSERT_EQ(ConvertText(flavour, bytes, codePage),
+                          JoinLines(test::LiteralConvertLines(templ, header, SplitLines(bytes),
+                                                              codePage)))
+                    << "round " << round;
             }
         }
     }

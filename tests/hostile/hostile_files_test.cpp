@@ -81,10 +81,13 @@ TEST(HostileDestination, AFullDiskKeepsTheEarlierPresetAndLeavesNoTemporaryFile)
     std::ofstream(*disk / "p.xmp", std::ios::binary) << earlier;
     disk->Fill("filler");
 
+    // p.xmp exists and is replaced; q.xmp would be new.
     const CliResult result =
-        RunCli({"convert", "-o", disk->path(), in.Write("p.lrtemplate", kPreset)});
+        RunCli({"convert", "-o", disk->path(), in.Write("p.lrtemplate", kPreset),
+                in.Write("q.lrtemplate", kPreset)});
     EXPECT_EQ(result.status, kExitSomeFailed);
-    EXPECT_EQ(result.err, "morvane-cli: Stream write error\nConverted 0 of 1 preset, 1 failed.\n");
+    EXPECT_EQ(result.err, "morvane-cli: Stream write error\nmorvane-cli: Stream write error\n"
+                          "Converted 0 of 2 presets, 2 failed.\n");
     EXPECT_EQ(ReadFile(*disk / "p.xmp"), earlier);
     EXPECT_EQ(NamesIn(disk->path()), (std::vector<std::string>{"filler", "p.xmp"}));
 }

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -47,20 +47,22 @@ protected:
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
-    QListWidget* List() const { return Control<QListWidget>("ListBox1"); }
+    QListView* List() const { return Control<QListView>("ListBox1"); }
+    int Count() const { return List()->model()->rowCount(); }
+    QModelIndex Row(int row) const { return List()->model()->index(row, 0); }
     QLineEdit* Edit(const char* name) const { return Control<QLineEdit>(name); }
     void Click(const char* button) const {
         QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton);
     }
     QStringList ListedNames() const {
         QStringList names;
-        for (int i = 0; i < List()->count(); ++i) {
-            names << List()->item(i)->text();
+        for (int i = 0; i < Count(); ++i) {
+            names << Row(i).data().toString();
         }
         return names;
     }
     void DoubleClickRow(int row) const {
-        const QPoint at = List()->visualItemRect(List()->item(row)).center();
+        const QPoint at = List()->visualRect(Row(row)).center();
         QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, at);
     }
@@ -114,7 +116,7 @@ TEST_F(Form1Test, LayoutMatchesTheStoredForm) {
     source.Write("a.lrtemplate", "");
     form->RefreshPresetList();
     EXPECT_EQ(List()->sizeHintForRow(0), 15);
-    EXPECT_FALSE(List()->isSortingEnabled());
+    EXPECT_TRUE(List()->uniformItemSizes());
 }
 
 TEST_F(Form1Test, MemoHoldsTheHelpText) {
@@ -186,7 +188,7 @@ TEST_F(Form1Test, ShowFillsBothBoxesAndTheList) {
                                     QStringLiteral("Morvane"));
     EXPECT_EQ(Edit("Edit1")->text(), QStringLiteral("Edit1"));
     EXPECT_EQ(Edit("Edit2")->text(), QStringLiteral("Edit2"));
-    EXPECT_EQ(List()->count(), 0);
+    EXPECT_EQ(Count(), 0);
     form->show();
     EXPECT_EQ(Edit("Edit1")->text(), Text(source.path()));
     EXPECT_EQ(Edit("Edit2")->text(), Text(destination.path()));
@@ -203,7 +205,7 @@ TEST_F(Form1Test, MissingDefaultFolderGivesAnEmptyListAndNoMessage) {
     form = std::make_unique<TForm1>(dialogs, FolderDefaults{Text(source / "nope"), QString()},
                                     QStringLiteral("Morvane"));
     form->show();
-    EXPECT_EQ(List()->count(), 0);
+    EXPECT_EQ(Count(), 0);
     EXPECT_TRUE(dialogs.calls.empty());
 }
 
@@ -212,19 +214,19 @@ TEST_F(Form1Test, TypingIntoTheSourceBoxRescansAtEachChange) {
     other.Write("x.lrtemplate", "");
     Start();
     Edit("Edit1")->clear();
-    EXPECT_EQ(List()->count(), 0);
+    EXPECT_EQ(Count(), 0);
     const QString typed = Text(other.path());
     QTest::keyClicks(Edit("Edit1"), typed.chopped(1));
-    EXPECT_EQ(List()->count(), 0);
+    EXPECT_EQ(Count(), 0);
     QTest::keyClicks(Edit("Edit1"), typed.right(1));
     EXPECT_EQ(ListedNames(), QStringList{QStringLiteral("x.lrtemplate")});
 
     // The same text again is no change: a file added since stays unlisted.
     other.Write("y.lrtemplate", "");
     Edit("Edit1")->setText(typed);
-    EXPECT_EQ(List()->count(), 1);
+    EXPECT_EQ(Count(), 1);
     Edit("Edit1")->setText(typed + QStringLiteral("/"));
-    EXPECT_EQ(List()->count(), 2);
+    EXPECT_EQ(Count(), 2);
 }
 
 TEST_F(Form1Test, DoubleClickConvertsOnePresetInTheOldFlavour) {
@@ -248,15 +250,14 @@ TEST_F(Form1Test, DoubleClickWithoutASelectionFailsWithTheListIndexError) {
     // A list that merely has the keyboard focus has nothing selected either.
     source.Write("a.lrtemplate", "");
     form->RefreshPresetList();
-    List()->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    List()->selectionModel()->setCurrentIndex(Row(0), QItemSelectionModel::NoUpdate);
     QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, QPoint(20, 200));
     EXPECT_EQ(dialogs.calls, (Calls{"error: List index out of bounds (-1)",
                                     "error: List index out of bounds (-1)"}));
     EXPECT_TRUE(destination.Names().empty());
 
     // Once a preset is selected, a double-click below the last name converts it.
-    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {},
-                      List()->visualItemRect(List()->item(0)).center());
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualRect(Row(0)).center());
     dialogs.calls.clear();
     QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, QPoint(20, 200));
     EXPECT_EQ(dialogs.calls, Calls{kConvertedOne});
@@ -331,7 +332,7 @@ TEST_F(Form1Test, FolderButtonsFillTheBoxesAndCancelEmptiesThem) {
     EXPECT_EQ(Edit("Edit2")->text(), Text(chosen.path()));
     Click("BitBtn3");
     EXPECT_EQ(Edit("Edit1")->text(), QString());
-    EXPECT_EQ(List()->count(), 0);
+    EXPECT_EQ(Count(), 0);
     EXPECT_EQ(dialogs.calls,
               (Calls{"choose: 请选择Lrtemplate文件目录", "choose: 请选择存放ACR预设文件目录",
                      "choose: 请选择Lrtemplate文件目录"}));
@@ -341,7 +342,7 @@ TEST_F(Form1Test, NamesThatAreNotValidTextStillConvert) {
     const std::string gbkName = "\xC5\xAF\xC9\xAB.lrtemplate";
     source.Write(gbkName, "Exposure = 1,");
     Start();
-    ASSERT_EQ(List()->count(), 1);
+    ASSERT_EQ(Count(), 1);
     DoubleClickRow(0);
     EXPECT_EQ(dialogs.calls, Calls{kConvertedOne});
     EXPECT_EQ(destination.Names(), std::vector<std::string>{"\xC5\xAF\xC9\xAB.xmp"});

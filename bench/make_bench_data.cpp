@@ -1,0 +1,36 @@
+// Writes the inputs of the whole-process benchmarks into FOLDER:
+//   big.lrtemplate   one preset of 1,000,000 short setting lines (about 35 MB)
+//   batch/           5,000 presets of the typical shape
+//   home/            a home folder whose Lightroom preset folder holds 200 presets
+#include "bench/preset_shapes.h"
+#include "platform/files.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: morvane_make_bench_data FOLDER\n");
+        return 2;
+    }
+    namespace fs = std::filesystem;
+    const fs::path folder = argv[1];
+    fs::create_directories(folder / "batch");
+    morvane::WriteWholeFile((folder / "big.lrtemplate").string(),
+                            morvane::bench::ManyShortSettings(1000000));
+    const std::string typical = morvane::bench::TypicalPreset();
+    for (int i = 0; i < 5000; ++i) {
+        morvane::WriteWholeFile(
+            (folder / "batch" / ("Preset " + std::to_string(i) + ".lrtemplate")).string(), typical);
+    }
+    const fs::path presets =
+        folder / "home/Library/Application Support/Adobe/Lightroom/Develop Presets/Lightroom 预设";
+    fs::create_directories(presets);
+    fs::create_directories(folder / "home/Library/Application Support/Adobe/CameraRaw/Settings");
+    for (int i = 0; i < 200; ++i) {
+        morvane::WriteWholeFile(
+            (presets / ("Preset " + std::to_string(i) + ".lrtemplate")).string(), typical);
+    }
+    return 0;
+}

@@ -1,0 +1,117 @@
+#include "bench/preset_shapes.h"
+
+#include <array>
+
+namespace morvane::bench {
+
+std::string SyntheticPreset(int settingCount) {
+    const std::array<const char*, 10> known = {
+        "Exposure",    "Contrast", "Clarity",       "Vibrance",   "WhiteBalance",
+        "Temperature", "Tint",     "ToneCurveName", "ShadowTint", "HueAdjustmentRed"};
+    std::string text = "s = {\r\n\tid = \"x\",\r\n\ttitle = \"Bench\",\r\n\tvalue = {\r\n"
+                       "\t\tsettings = {\r\n";
+    for (int i = 0; i < settingCount; ++i) {
+        const std::string key = i % 2 == 0
+                                    ? std::string(known[static_cast<std::size_t>((i / 2) % 10)]) +
+                                          (i >= 20 ? std::to_string(i) : "")
+                                    : "Unknown" + std::to_string(i);
+        text += "\t\t\t" + key + " = " + std::to_string(i) + ",\r\n";
+    }
+    text += "\t\t},\r\n\t},\r\n\tversion = 0,\r\n}\r\n";
+    return text;
+}
+
+std::string TypicalPreset() {
+    const std::array<const char*, 48> settings = {"AutoGrayscaleMix = true",
+                                                  "AutoLateralCA = 0",
+                                                  "BlueHue = 0",
+                                                  "BlueSaturation = 0",
+                                                  "CameraProfile = \"Adobe Standard\"",
+                                                  "Clarity2012 = 25",
+                                                  "ColorNoiseReduction = 25",
+                                                  "Contrast2012 = 10",
+                                                  "ConvertToGrayscale = false",
+                                                  "Defringe = 0",
+                                                  "Dehaze = 5",
+                                                  "EnableCalibration = true",
+                                                  "EnableColorAdjustments = true",
+                                                  "EnableDetail = true",
+                                                  "EnableGradientBasedCorrections = true",
+                                                  "EnableGrayscaleMix = true",
+                                                  "EnableSplitToning = true",
+                                                  "Exposure2012 = 0.35",
+                                                  "GrainAmount = 0",
+                                                  "HighlightRecovery = 0",
+                                                  "Highlights2012 = -40",
+                                                  "HueAdjustmentAqua = 0",
+                                                  "HueAdjustmentBlue = 0",
+                                                  "HueAdjustmentGreen = 0",
+                                                  "HueAdjustmentOrange = 0",
+                                                  "HueAdjustmentRed = 0",
+                                                  "LensManualDistortionAmount = 0",
+                                                  "LensProfileEnable = 1",
+                                                  "LuminanceSmoothing = 0",
+                                                  "ParametricDarks = 0",
+                                                  "ParametricHighlights = 0",
+                                                  "PostCropVignetteAmount = -12",
+                                                  "ProcessVersion = \"6.7\"",
+                                                  "RedHue = 0",
+                                                  "Saturation = -5",
+                                                  "Shadows2012 = 30",
+                                                  "SharpenDetail = 25",
+                                                  "SharpenRadius = 1",
+                                                  "Sharpness = 40",
+                                                  "SplitToningBalance = 0",
+                                                  "SplitToningHighlightHue = 45",
+                                                  "SplitToningShadowHue = 210",
+                                                  "Temperature = 5600",
+                                                  "Tint = 8",
+                                                  "ToneCurveName2012 = \"Medium Contrast\"",
+                                                  "Vibrance = 15",
+                                                  "WhiteBalance = \"Custom\"",
+                                                  "Whites2012 = 10"};
+    std::string text = "s = {\r\n\tid = \"6A1B2C3D-0000-4000-8000-000000000001\",\r\n"
+                       "\tinternalName = \"Typical\",\r\n\ttitle = \"Typical\",\r\n"
+                       "\ttype = \"Develop\",\r\n\tvalue = {\r\n\t\tsettings = {\r\n";
+    for (int round = 0; round < 5; ++round) {
+        for (const char* setting : settings) {
+            text += "\t\t\t";
+            text += setting;
+            if (round > 0) {
+                text += std::to_string(round);
+            }
+            text += ",\r\n";
+        }
+        if (round == 0) {
+            text += "\t\t\tGradientBasedCorrections = {\r\n\t\t\t\t{\r\n"
+                    "\t\t\t\t\tCorrectionAmount = 1,\r\n\t\t\t\t\tLocalExposure = -0.4,\r\n"
+                    "\t\t\t\t\tZeroX = 0.5,\r\n\t\t\t\t\tZeroY = 0.1,\r\n"
+                    "\t\t\t\t\tFullX = 0.5,\r\n\t\t\t\t\tFullY = 0.4,\r\n\t\t\t\t},\r\n"
+                    "\t\t\t},\r\n";
+        }
+        text += "\t\t\tToneCurvePV2012 = {\r\n";
+        for (const int point : {0, 0, 64, 56, 128, 128, 192, 200, 255, 255}) {
+            text += "\t\t\t\t" + std::to_string(point) + ",\r\n";
+        }
+        text += "\t\t\t},\r\n";
+    }
+    text += "\t\t},\r\n\t\tuuid = \"6A1B2C3D-0000-4000-8000-000000000002\",\r\n\t},\r\n"
+            "\tversion = 0,\r\n}\r\n";
+    return text;
+}
+
+std::string ManyShortSettings(int lineCount) {
+    std::string text = "s = {\r\n\tvalue = {\r\n\t\tsettings = {\r\n";
+    text.reserve(static_cast<std::size_t>(lineCount) * 36);
+    for (int i = 0; i < lineCount; ++i) {
+        text += "\t\t\tLocalCorrection";
+        text += std::to_string(i);
+        text += " = ";
+        text += std::to_string(i % 200 - 100);
+        text += ",\r\n";
+    }
+    text += "\t\t\tExposure = 0.35,\r\n\t\t},\r\n\t},\r\n}\r\n";
+    return text;
+}
+
+} // namespace morvane::bench

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace morvane::bench {
+
+// A preset in the shape Lightroom writes: a nested table, tabs, CR LF, `settingCount` keys of
+// which about half are ones the template knows.
+std::string SyntheticPreset(int settingCount);
+
+// A typical develop preset of about 300 lines: the settings of a process-2012 preset, point
+// tone curves, local-adjustment tables and the surrounding metadata, as Lightroom 4 to 6
+// write them.
+std::string TypicalPreset();
+
+// `lineCount` short setting lines (about 35 bytes each) inside one settings table.
+std::string ManyShortSettings(int lineCount);
+
+} // namespace morvane::bench

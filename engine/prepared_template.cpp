@@ -1,0 +1,49 @@
+#include "engine/prepared_template.h"
+
+#include "engine/text.h"
+
+namespace morvane {
+namespace {
+
+// The key of a template attribute line: after "crs:", up to the first "=". Empty for lines
+// without one, which are copied as they stand.
+std::string TemplateKey(const std::string& templateLine) {
+    const std::string trimmed = TrimBlanks(templateLine);
+    const std::int64_t equals = FindText("=", trimmed);
+    return CopyText(trimmed, 5, equals - 5);
+}
+
+// Namespace declarations belong to the packet's structure, not to the settings.
+bool IsNamespaceDeclaration(const std::string& templateLine) {
+    return TrimBlanks(templateLine).starts_with("xmlns:");
+}
+
+} // namespace
+
+PreparedTemplate PrepareTemplate(const LineList& templateLines, std::size_t headerCount) {
+    std::vector<std::string> keys;
+    std::vector<std::string> lookupKeys;
+    for (std::size_t index = 0; index < templateLines.size(); ++index) {
+        const std::string& line = templateLines[index];
+        std::string key = TemplateKey(line);
+        const bool lookedUp = index >= headerCount && !key.empty() && !IsNamespaceDeclaration(line);
+        lookupKeys.push_back(lookedUp ? LowerAscii(key) : std::string());
+        keys.push_back(std::move(key));
+    }
+    KeyTable table(lookupKeys);
+    std::vector<std::optional<std::size_t>> keyIds;
+    for (const auto& lookupKey : lookupKeys) {
+        keyIds.push_back(lookupKey.empty() ? std::nullopt : table.IdOf(lookupKey));
+    }
+    return {&templateLines, headerCount, std::move(keys), std::move(keyIds), std::move(table)};
+}
+
+const PreparedTemplate& PreparedTemplateFor(Flavour flavour) {
+    static const PreparedTemplate oldFlavour =
+        PrepareTemplate(TemplateFor(Flavour::Old), HeaderCountFor(Flavour::Old));
+    static const PreparedTemplate newFlavour =
+        PrepareTemplate(TemplateFor(Flavour::New), HeaderCountFor(Flavour::New));
+    return flavour == Flavour::Old ? oldFlavour : newFlavour;
+}
+
+} // namespace morvane

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/line_list.h"
+#include "engine/source_index.h"
+#include "engine/templates.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace morvane {
+
+// A template with the work that does not depend on the source done once: the table of the
+// lower-cased keys it looks up and, for each line, the id of its key in that table (none for
+// a line that is always copied: the header, a namespace declaration, a line without a key).
+struct PreparedTemplate {
+    const LineList* lines = nullptr;
+    std::size_t headerCount = 0;
+    // The template's own spelling of each line's key.
+    std::vector<std::string> keys;
+    std::vector<std::optional<std::size_t>> keyIds;
+    KeyTable keyTable;
+};
+
+PreparedTemplate PrepareTemplate(const LineList& templateLines, std::size_t headerCount);
+
+// The built-in template of a flavour, prepared on first use.
+const PreparedTemplate& PreparedTemplateFor(Flavour flavour);
+
+} // namespace morvane
