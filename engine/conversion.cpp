@@ -64,7 +64,14 @@ void AssembleOutput(const PreparedTemplate& prepared, const SourceIndex& index, 
     }
 }
 
-LineList ConvertIndexed(const PreparedTemplate& prepared, const SourceIndex& index) {
+LineList ConvertSourceLines(const PreparedTemplate& prepared, const LineList& sourceLines,
+                            const CodePage& codePage) {
+    SourceIndex index(prepared.keyTable, codePage);
+    for (const auto& line : sourceLines) {
+        if (!index.Add(line)) {
+            break;
+        }
+    }
     LineList output;
     output.reserve(prepared.lines->size() + 13);
     AssembleOutput(prepared, index, [&](std::string_view line) { output.emplace_back(line); });
@@ -75,14 +82,14 @@ LineList ConvertIndexed(const PreparedTemplate& prepared, const SourceIndex& ind
 
 LineList ConvertLines(const LineList& templateLines, std::size_t headerCount,
                       const LineList& sourceLines, const CodePage& codePage) {
-    const PreparedTemplate prepared = PrepareTemplate(templateLines, headerCount);
-    SourceIndex index(prepared.keyTable, codePage);
-    for (const auto& line : sourceLines) {
-        if (!index.Add(line)) {
-            break;
+    // A built-in template (the window keeps copies of both) is prepared once for good; any
+    // other template is prepared for this call.
+    for (const auto flavour : {Flavour::Old, Flavour::New}) {
+        if (headerCount == HeaderCountFor(flavour) && templateLines == TemplateFor(flavour)) {
+            return ConvertSourceLines(PreparedTemplateFor(flavour), sourceLines, codePage);
         }
     }
-    return ConvertIndexed(prepared, index);
+    return ConvertSourceLines(PrepareTemplate(templateLines, headerCount), sourceLines, codePage);
 }
 
 std::string ConvertText(Flavour flavour, std::string_view sourceBytes, const CodePage& codePage) {

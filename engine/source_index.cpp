@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 namespace morvane {
 namespace {
@@ -117,8 +118,9 @@ bool OccursLowered(std::string_view key, std::string_view text) {
 } // namespace
 
 KeyTable::KeyTable(const std::vector<std::string>& keys) {
+    std::unordered_set<std::string_view> seen;
     for (const auto& key : keys) {
-        if (!key.empty() && !IdOf(key)) {
+        if (!key.empty() && seen.insert(key).second) {
             names_.push_back(key);
         }
     }

@@ -206,6 +206,11 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 void WriteWholeFile(const std::string& path, std::string_view bytes) {
+    // Most presets are written where none of that name exists yet: try that first. (An
+    // existing name, a dangling link among them, makes the exclusive create fail.)
+    if (WriteNewFile(path, path, bytes)) {
+        return;
+    }
     const std::string target = ReplacementTarget(path);
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
