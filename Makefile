@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build test test-sanitize test-windows demo screenshot format format-check bench fuzz clean
+.PHONY: all deps configure build test test-sanitize test-windows package package-windows demo screenshot format format-check bench fuzz clean
 
 all: build
 
@@ -31,6 +31,14 @@ test-sanitize: deps
 test-windows:
 	@scripts/test-windows.sh
 
+# Release packages: a .deb and a .tar.gz in build-package, checked by unpacking the .deb.
+package:
+	@scripts/package.sh
+
+# A zip of the cross-built morvane-cli.exe with its README, in build-mingw.
+package-windows:
+	@scripts/package-windows.sh
+
 demo: build
 	@scripts/demo.sh $(BUILD_DIR)/cli/morvane-cli
 
@@ -41,7 +49,7 @@ format-check:
 	git ls-files --cached --others --exclude-standard '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize build-fuzz build-bench demo-out
+	rm -rf $(BUILD_DIR) build-sanitize build-fuzz build-bench build-package build-mingw demo-out
 
 screenshot: build
 	$(BUILD_DIR)/tests/morvane_screenshot examples docs/window.png

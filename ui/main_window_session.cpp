@@ -12,6 +12,7 @@ MainWindowSession::MainWindowSession()
     : title_(ApplicationTitle(QCoreApplication::applicationFilePath())), dialogs_(title_),
       form1_(dialogs_, DefaultFolders(), title_) {
     QGuiApplication::setApplicationName(title_);
+    QCoreApplication::setApplicationVersion(QStringLiteral(MORVANE_VERSION));
     dialogs_.SetOwner(&form1_);
     form1_.show();
 }
