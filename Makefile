@@ -63,10 +63,11 @@ bench: deps
 	build-bench/bench/morvane_bench
 	bench/ratios.sh build-bench
 
-# Fuzzes line splitting, the text primitives and the conversion with libFuzzer, each for
+# Fuzzes line splitting, the text primitives, the template conversion and the preset table
+# reader with the conversion for current Camera Raw with libFuzzer, each for
 # FUZZ_SECONDS (30 by default; e.g. make fuzz FUZZ_SECONDS=3600 for a long run).
 FUZZ_SECONDS ?= 30
-FUZZERS = line_split text convert
+FUZZERS = line_split text convert modern
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_BUILD_FUZZERS=ON \
 	    -DMORVANE_BUILD_TESTS=OFF -DMORVANE_BUILD_UI=OFF

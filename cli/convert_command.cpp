@@ -4,8 +4,11 @@
 #include "cli/run.h"
 #include "discovery/preset_scan.h"
 #include "engine/conversion.h"
+#include "engine/conversion_report.h"
+#include "engine/modern_preset.h"
 #include "engine/path.h"
 #include "platform/file_errors.h"
+#include "platform/files.h"
 
 #include <ostream>
 
@@ -28,6 +31,28 @@ std::vector<std::string> CollectSources(const ConvertOptions& options) {
     return sources;
 }
 
+void PrintList(std::ostream& out, const char* label, const std::vector<std::string>& items) {
+    out << "  " << label << " (" << items.size() << ")";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        out << (i == 0 ? ": " : ", ") << items[i];
+    }
+    out << '\n';
+}
+
+// Converts one preset as the options say; the report of what became of its settings.
+ConversionReport ConvertOne(const ConvertOptions& options, const std::string& source,
+                            const std::string& destination) {
+    if (options.output == Output::Modern) {
+        return ConvertModernPreset(source, destination);
+    }
+    const Flavour flavour = options.output == Output::New ? Flavour::New : Flavour::Old;
+    ConvertPreset(flavour, source, destination, options.codePage);
+    if (!options.report) {
+        return {};
+    }
+    return ReportTemplateConversion(flavour, ReadWholeFile(source), options.codePage);
+}
+
 } // namespace
 
 int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& err) {
@@ -45,15 +70,26 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
         const std::string destination =
             JoinPath(options.destinationFolder,
                      ChangeExt(name, ".xmp", NativePathStyle(), options.codePage));
+        std::string failure;
         try {
-            ConvertPreset(options.flavour, source, destination, options.codePage);
+            const ConversionReport report = ConvertOne(options, source, destination);
             ++converted;
             progress.Clear();
             out << destination << '\n';
+            if (options.report) {
+                PrintList(out, "carried over", report.carried);
+                PrintList(out, "defaults written", report.defaults);
+                PrintList(out, "left behind", report.leftBehind);
+            }
         } catch (const FileError& error) {
+            failure = error.what();
+        } catch (const PresetFormatError& error) {
+            failure = error.what();
+        }
+        if (!failure.empty()) {
             ++failed;
             progress.Clear();
-            err << "morvane-cli: " << error.what() << '\n';
+            err << "morvane-cli: " << failure << '\n';
             if (options.stopOnError) {
                 break;
             }

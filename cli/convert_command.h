@@ -9,14 +9,20 @@
 
 namespace morvane::cli {
 
+// The three outputs: the two template flavours, and a preset for current Camera Raw that
+// keeps every setting of the source.
+enum class Output { Old, New, Modern };
+
 struct ConvertOptions {
-    Flavour flavour = Flavour::Old;
+    Output output = Output::Old;
     CodePage codePage = CodePage::System();
     std::string destinationFolder;
     // Preset files, and folders whose presets are all converted.
     std::vector<std::string> inputs;
     bool stopOnError = false;
     bool showProgress = false;
+    // Print, after each written file, what became of the source's settings.
+    bool report = false;
 };
 
 // Converts every input into the destination folder; returns the exit status.

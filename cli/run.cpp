@@ -40,8 +40,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     convertCommand
         ->add_option("--flavour", flavourName,
                      "old: for older Camera Raw (settings 6.5, process 5.7, overridable); "
-                     "new: for Camera Raw 6.7 and later")
-        ->check(CLI::IsMember({"old", "new"}))
+                     "new: for Camera Raw 6.7 and later; modern: for current Camera Raw, "
+                     "keeping every setting of the preset")
+        ->check(CLI::IsMember({"old", "new", "modern"}))
         ->capture_default_str();
     convertCommand
         ->add_option("--code-page", codePageName,
@@ -55,6 +56,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         ->type_name("DEST_DIR");
     convertCommand->add_flag("--stop-on-error", convert.stopOnError,
                              "stop at the first preset that fails, keeping what was written");
+    convertCommand->add_flag("--report", convert.report,
+                             "after each written file, list the settings carried over, the "
+                             "defaults written and the settings left behind");
     convertCommand->add_option("inputs", convert.inputs, "preset files, or folders of presets")
         ->required()
         ->type_name("FILE");
@@ -75,7 +79,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
 
     if (convertCommand->parsed()) {
-        convert.flavour = flavourName == "new" ? Flavour::New : Flavour::Old;
+        convert.output = flavourName == "modern" ? Output::Modern
+                         : flavourName == "new"  ? Output::New
+                                                 : Output::Old;
         convert.codePage = codePageName == "936" ? CodePage::Chinese936() : CodePage::System();
         convert.destinationFolder = NativePath(convert.destinationFolder);
         std::transform(convert.inputs.begin(), convert.inputs.end(), convert.inputs.begin(),

@@ -62,6 +62,51 @@ void AppendByteReference(std::string& out, unsigned char byte) {
     out.push_back(';');
 }
 
+// Appends `text` escaped; whitespace other than the space is kept as it is or, when
+// `referenceWhitespace` is set, written as character references.
+void AppendEscaped(std::string& out, std::string_view text, bool referenceWhitespace) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x80) {
+            const std::size_t length = MultiByteCharacterLength(text, i);
+            if (length == 0) {
+                AppendByteReference(out, byte);
+            } else {
+                out.append(text.substr(i, length));
+                i += length - 1;
+            }
+            continue;
+        }
+        switch (byte) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += referenceWhitespace ? "&gt;" : ">";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\t':
+        case '\n':
+        case '\r':
+            if (referenceWhitespace) {
+                AppendByteReference(out, byte);
+            } else {
+                out.push_back(static_cast<char>(byte));
+            }
+            break;
+        default:
+            if (!IsForbiddenControl(byte)) {
+                out.push_back(static_cast<char>(byte));
+            }
+        }
+    }
+}
+
 } // namespace
 
 std::string QuotedAttributeValue(std::string_view value) {
@@ -69,36 +114,16 @@ std::string QuotedAttributeValue(std::string_view value) {
         IsSimpleQuotedString(value) ? value.substr(1, value.size() - 2) : value;
     std::string quoted = "\"";
     quoted.reserve(payload.size() + 2);
-    for (std::size_t i = 0; i < payload.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(payload[i]);
-        if (byte >= 0x80) {
-            const std::size_t length = MultiByteCharacterLength(payload, i);
-            if (length == 0) {
-                AppendByteReference(quoted, byte);
-            } else {
-                quoted.append(payload.substr(i, length));
-                i += length - 1;
-            }
-            continue;
-        }
-        switch (byte) {
-        case '&':
-            quoted += "&amp;";
-            break;
-        case '<':
-            quoted += "&lt;";
-            break;
-        case '"':
-            quoted += "&quot;";
-            break;
-        default:
-            if (!IsForbiddenControl(byte)) {
-                quoted.push_back(static_cast<char>(byte));
-            }
-        }
-    }
+    AppendEscaped(quoted, payload, false);
     quoted.push_back('"');
     return quoted;
+}
+
+std::string EscapedXmlText(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    AppendEscaped(escaped, text, true);
+    return escaped;
 }
 
 } // namespace morvane

@@ -15,6 +15,11 @@ inline const QString kNoDestinationFolder =
 inline const QString kNoSourcePresets = QStringLiteral("无源文件（lrtemplate文件）");
 inline const QString kChooseSourcePrompt = QStringLiteral("请选择Lrtemplate文件目录");
 inline const QString kChooseDestinationPrompt = QStringLiteral("请选择存放ACR预设文件目录");
+// The preset list's context menu: the conversion for current Camera Raw that keeps every
+// setting of the preset.
+inline const QString kMenuModernSelected =
+    QStringLiteral("转换所选预设为当前版 ACR 预设（保留全部设置）");
+inline const QString kMenuModernAll = QStringLiteral("全部转换为当前版 ACR 预设（保留全部设置）");
 inline const QString kPreferredInputMethod = QStringLiteral("中文(简体) - 搜狗拼音输入法");
 
 // The program file's name without its folder and without everything from its first ".",

@@ -2,6 +2,7 @@
 
 #include "discovery/preset_scan.h"
 #include "engine/conversion.h"
+#include "engine/modern_preset.h"
 #include "engine/path.h"
 #include "engine/templates.h"
 #include "ui/app_text.h"
@@ -14,6 +15,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <utility>
@@ -78,6 +80,19 @@ TForm1::TForm1(Dialogs& dialogs, FolderDefaults defaults, const QString& applica
     // Double-clicks anywhere in the list, on an item or not, reach the list's viewport.
     ui_->ListBox1->viewport()->installEventFilter(this);
 
+    // The list's context menu: the conversion that keeps every setting, which the buttons
+    // do not offer.
+    auto* listMenu = new QMenu(this);
+    QAction* modernSelected = listMenu->addAction(kMenuModernSelected);
+    modernSelected->setObjectName(QStringLiteral("ModernSelectedAction"));
+    QAction* modernAll = listMenu->addAction(kMenuModernAll);
+    modernAll->setObjectName(QStringLiteral("ModernAllAction"));
+    ui_->ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_->ListBox1, &QWidget::customContextMenuRequested, listMenu,
+            [this, listMenu](const QPoint& at) {
+                listMenu->popup(ui_->ListBox1->viewport()->mapToGlobal(at));
+            });
+
     // Connected after the layout has filled the boxes, so that filling them runs nothing.
     const auto handle = [this](Handler handler) {
         return [this, handler] { RunHandler(handler); };
@@ -87,6 +102,8 @@ TForm1::TForm1(Dialogs& dialogs, FolderDefaults defaults, const QString& applica
     connect(ui_->BitBtn4, &QPushButton::clicked, this, handle(&TForm1::BitBtn4Click));
     connect(ui_->BitBtn1, &QPushButton::clicked, this, handle(&TForm1::BitBtn1Click));
     connect(ui_->BitBtn5, &QPushButton::clicked, this, handle(&TForm1::BitBtn5Click));
+    connect(modernSelected, &QAction::triggered, this, handle(&TForm1::ModernSelectedClick));
+    connect(modernAll, &QAction::triggered, this, handle(&TForm1::ModernAllClick));
 
     RunHandler(&TForm1::FormCreate);
 }
@@ -153,13 +170,25 @@ void TForm1::BitBtn4Click() {
 }
 
 void TForm1::ListBox1DblClick() {
+    ConvertSelected(&TForm1::ConvertForOldAcr);
+}
+
+void TForm1::ModernSelectedClick() {
+    ConvertSelected(&TForm1::ConvertForModernAcr);
+}
+
+void TForm1::ModernAllClick() {
+    ConvertAll(&TForm1::ConvertForModernAcr);
+}
+
+void TForm1::ConvertSelected(Converter convert) {
     const std::string sourceFolder = SourceFolderText();
     const std::string destinationFolder = DestinationFolderText();
     const std::string name = PresetNameAt(SelectedRow());
     const std::string sourcePath = JoinPath(sourceFolder, name);
     const std::string destinationPath = JoinPath(destinationFolder, ChangeExt(name, ".xmp"));
     if (FolderExists(destinationFolder)) {
-        ConvertForOldAcr(sourcePath, destinationPath);
+        (this->*convert)(sourcePath, destinationPath);
         dialogs_.InfoBox(kConvertedOne);
     } else {
         dialogs_.InfoBox(kNoDestinationFolder);
@@ -200,6 +229,11 @@ void TForm1::ConvertForOldAcr(const std::string& sourcePath, const std::string& 
 void TForm1::ConvertForNewAcr(const std::string& sourcePath, const std::string& destinationPath) {
     ConvertPreset(ListBox5, HeaderCountFor(Flavour::New), sourcePath, destinationPath, ListBox2,
                   ListBox4);
+}
+
+void TForm1::ConvertForModernAcr(const std::string& sourcePath,
+                                 const std::string& destinationPath) {
+    ConvertModernPreset(sourcePath, destinationPath);
 }
 
 int TForm1::SelectedRow() const {

@@ -42,10 +42,14 @@ public:
     void ListBox1DblClick();
     void BitBtn1Click();
     void BitBtn5Click();
+    // The preset list's context menu.
+    void ModernSelectedClick();
+    void ModernAllClick();
 
     void RefreshPresetList();
     void ConvertForOldAcr(const std::string& sourcePath, const std::string& destinationPath);
     void ConvertForNewAcr(const std::string& sourcePath, const std::string& destinationPath);
+    void ConvertForModernAcr(const std::string& sourcePath, const std::string& destinationPath);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -59,6 +63,8 @@ private:
     // exception ever reaches Qt's event loop.
     void RunHandler(Handler handler);
     void ConvertAll(Converter convert);
+    // Converts the selected preset with `convert` and confirms it.
+    void ConvertSelected(Converter convert);
     // The index of the selected preset, -1 when none is selected.
     int SelectedRow() const;
     // The name of the list's item at `index`, as the bytes of the file's name. Throws

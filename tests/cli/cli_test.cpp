@@ -117,6 +117,43 @@ TEST(CliConvert, AFolderConvertsEveryListedPresetInScanOrder) {
     EXPECT_EQ(out.Names(), (std::vector<std::string>{"B.xmp", "a.xmp"}));
 }
 
+TEST(CliConvert, ModernFlavourKeepsEverySettingAndReportsWhatBecameOfThem) {
+    const test::TempFolder in;
+    const test::TempFolder out;
+    in.Write("p.lrtemplate",
+             "s = { value = { settings = { Dehaze = 5, EnableDetail = true, Exposure = 1 } } }");
+    in.Write("web.lrtemplate", "s = { type = \"Web\", value = {} }");
+    const Result result = RunCli({"convert", "--flavour", "modern", "--report", "-o", out.path(),
+                                  in / "p.lrtemplate", in / "web.lrtemplate"});
+    EXPECT_EQ(result.status, kExitSomeFailed);
+    EXPECT_EQ(result.out.substr(0, result.out.find("  defaults written")),
+              out / "p.xmp\n  carried over (2): Dehaze, Exposure\n");
+    EXPECT_NE(result.out.find("  left behind (1): EnableDetail (an enabled panel, dropped as "
+                              "Lightroom does)\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.err, "morvane-cli: Cannot read preset \"" + in / "web.lrtemplate" +
+                              "\". a Web template, not a develop preset\n"
+                              "Converted 1 of 2 presets, 1 failed.\n");
+    EXPECT_NE(test::ReadFile(out / "p.xmp").find("crs:Dehaze=\"+5\""), std::string::npos);
+}
+
+TEST(CliConvert, TheReportShowsWhatATemplateFlavourLoses) {
+    const test::TempFolder out;
+    const Result result = RunCli({"convert", "--flavour", "new", "--report", "-o", out.path(),
+                                  kGolden + "warm-medium.lrtemplate"});
+    EXPECT_EQ(result.status, kExitSuccess);
+    EXPECT_NE(
+        result.out.find("  carried over (7): WhiteBalance, Temperature, Exposure, ShadowTint, "
+                        "Clarity, ToneCurveName, HasSettings\n"),
+        std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("Exposure2012 (the template has no such setting)"),
+              std::string::npos);
+    EXPECT_NE(result.out.find("Vibrance (its line does not match the lookup rules)"),
+              std::string::npos);
+}
+
 TEST(CliList, PrintsPresetNamesOrFailsForAMissingFolder) {
     const test::TempFolder in;
     in.Write("only.lrtemplate", "");

@@ -49,11 +49,11 @@ private:
         if (open.empty() && (name.uri != kMetaNamespace || name.local != "xmpmeta")) {
             Fail("the root element is not x:xmpmeta");
         }
-        if (name.uri == kRdfNamespace && name.local == "Description") {
+        // The packet's description sits in rdf:RDF; others (a local correction in a list)
+        // are parts of a setting.
+        if (name.uri == kRdfNamespace && name.local == "Description" &&
+            parent.uri == kRdfNamespace && parent.local == "RDF") {
             sawDescription = true;
-            if (parent.uri != kRdfNamespace || parent.local != "RDF") {
-                Fail("rdf:Description is not inside rdf:RDF");
-            }
             for (const char** attribute = attributes; *attribute != nullptr; attribute += 2) {
                 const Name attributeName = SplitName(attribute[0]);
                 if (attributeName.uri == kCameraRawNamespace) {

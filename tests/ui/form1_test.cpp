@@ -4,6 +4,7 @@
 #include "ui/form1.h"
 #include "ui/window_placement.h"
 
+#include <QAction>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -318,6 +319,34 @@ TEST_F(Form1Test, AFailureStopsTheBatchAndKeepsWhatWasWritten) {
     dialogs.calls.clear();
     Click("BitBtn5");
     EXPECT_EQ(dialogs.calls, Calls{kConvertedAll});
+}
+
+TEST_F(Form1Test, TheListMenuConvertsKeepingEverySetting) {
+    source.Write("a.lrtemplate", "s = { value = { settings = { Shadows2012 = 50 } } }");
+    source.Write("b.lrtemplate", "s = { value = { settings = { Dehaze = 5 } } }");
+    source.Write("print.lrtemplate", "s = { type = \"Print\", value = {} }");
+    Start();
+    auto* selected = Control<QAction>("ModernSelectedAction");
+    auto* all = Control<QAction>("ModernAllAction");
+    EXPECT_EQ(selected->text(), QStringLiteral("转换所选预设为当前版 ACR 预设（保留全部设置）"));
+    EXPECT_EQ(all->text(), QStringLiteral("全部转换为当前版 ACR 预设（保留全部设置）"));
+    EXPECT_EQ(List()->contextMenuPolicy(), Qt::CustomContextMenu);
+
+    const int row = static_cast<int>(ListedNames().indexOf(QStringLiteral("a.lrtemplate")));
+    List()->selectionModel()->select(Row(row), QItemSelectionModel::ClearAndSelect);
+    selected->trigger();
+    EXPECT_EQ(dialogs.calls, Calls{kConvertedOne});
+    EXPECT_NE(test::ReadFile(destination / "a.xmp").find("crs:Shadows2012=\"+50\""),
+              std::string::npos);
+
+    // The print template stops the batch with its reason, like any failing preset.
+    dialogs.calls.clear();
+    all->trigger();
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_NE(dialogs.calls[0].find("error: Cannot read preset \"" + (source / "print.lrtemplate") +
+                                    "\". a Print template, not a develop preset."),
+              std::string::npos)
+        << dialogs.calls[0];
 }
 
 TEST_F(Form1Test, FolderButtonsFillTheBoxesAndCancelEmptiesThem) {

@@ -1,0 +1,83 @@
+#include "engine/conversion_report.h"
+
+#include "engine/line_list.h"
+#include "engine/lua_table.h"
+#include "engine/prepared_template.h"
+#include "engine/source_index.h"
+#include "engine/text.h"
+
+#include <set>
+
+namespace morvane {
+namespace {
+
+// The names of the source's settings, in order, each once.
+std::vector<std::string> SourceSettingNames(std::string_view sourceBytes) {
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    const auto add = [&](std::string name) {
+        if (!name.empty() && seen.insert(name).second) {
+            names.push_back(std::move(name));
+        }
+    };
+    try {
+        const LuaValue root = ReadLuaPreset(sourceBytes);
+        const LuaValue* value = root.Find("value");
+        const LuaValue* settings = value != nullptr ? value->Find("settings") : nullptr;
+        if (settings != nullptr && settings->IsTable()) {
+            for (const auto& field : settings->fields) {
+                if (!field.positional) {
+                    add(field.name);
+                }
+            }
+            return names;
+        }
+    } catch (const LuaSyntaxError&) {
+        // Not a readable table: fall back to the lines below.
+    }
+    ForEachLine(sourceBytes, [&](std::string_view line) {
+        const std::string trimmed = TrimBlanks(line);
+        const auto equals = trimmed.find('=');
+        if (equals != std::string::npos) {
+            add(TrimBlanks(trimmed.substr(0, equals)));
+        }
+        return true;
+    });
+    return names;
+}
+
+} // namespace
+
+ConversionReport ReportTemplateConversion(Flavour flavour, std::string_view sourceBytes,
+                                          const CodePage& codePage) {
+    const PreparedTemplate& prepared = PreparedTemplateFor(flavour);
+    SourceIndex index(prepared.keyTable, codePage);
+    ForEachLine(sourceBytes, [&](std::string_view line) { return index.Add(line); });
+
+    ConversionReport report;
+    std::set<std::string> found;
+    for (std::size_t at = 0; at < prepared.keyIds.size(); ++at) {
+        const auto& id = prepared.keyIds[at];
+        if (!id) {
+            continue;
+        }
+        if (index.Find(*id) != nullptr) {
+            report.carried.push_back(prepared.keys[at]);
+            found.insert(LowerAscii(prepared.keys[at]));
+        } else {
+            report.defaults.push_back(prepared.keys[at]);
+        }
+    }
+    for (const auto& name : SourceSettingNames(sourceBytes)) {
+        const std::string lowered = LowerAscii(name);
+        if (found.contains(lowered)) {
+            continue;
+        }
+        report.leftBehind.push_back(prepared.keyTable.IdOf(lowered)
+                                        ? name + " (its line does not match the lookup rules)"
+                                        : name + " (the template has no such setting)");
+    }
+    return report;
+}
+
+} // namespace morvane

@@ -1,0 +1,103 @@
+#include "engine/modern_preset.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace morvane {
+namespace {
+
+const std::string kModern = MORVANE_TEST_DATA "/modern/";
+
+TEST(ConvertModern, WritesEverySettingAsLightroomWritesIt) {
+    const test::TempFolder out;
+    const ConversionReport report =
+        ConvertModernPreset(kModern + "portrait.lrtemplate", out / "portrait.xmp");
+    EXPECT_EQ(test::ReadFile(out / "portrait.xmp"), test::ReadFile(kModern + "portrait.xmp"));
+    EXPECT_EQ(report.carried,
+              (std::vector<std::string>{"CameraProfile", "ConvertToGrayscale", "EnableSplitToning",
+                                        "Exposure2012", "GradientBasedCorrections",
+                                        "Highlights2012", "PostCropVignetteAmount",
+                                        "ProcessVersion", "Shadows2012", "SharpenRadius",
+                                        "Temperature", "ToneCurvePV2012", "WhiteBalance"}));
+    EXPECT_EQ(report.leftBehind, (std::vector<std::string>{
+                                     "EnableDetail (an enabled panel, dropped as Lightroom does)",
+                                     "RetouchInfo (an empty list: nothing to write)"}));
+    EXPECT_EQ(report.defaults.back(), "HasSettings");
+}
+
+TEST(ConvertModern, WritesNumbersInCameraRawsNotation) {
+    const struct {
+        std::string setting;
+        std::string expected;
+    } cases[] = {
+        {"Exposure2012 = 0", "crs:Exposure2012=\"0.00\""},
+        {"Exposure2012 = -1.5", "crs:Exposure2012=\"-1.50\""},
+        {"Exposure = 1", "crs:Exposure=\"+1.00\""},
+        {"SharpenRadius = 0.8", "crs:SharpenRadius=\"+0.8\""},
+        {"Tint = 10", "crs:Tint=\"+10\""},
+        {"Tint = -0", "crs:Tint=\"0\""},
+        {"Temperature = 6500", "crs:Temperature=\"6500\""},
+        {"CropTop = 0.0123", "crs:CropTop=\"0.0123\""},
+        {"Contrast2012 = 25.0", "crs:Contrast2012=\"+25\""},
+        {"LookTable = \"E1095149FDB39D7A057BAB208837E2E1\"",
+         "crs:LookTable=\"E1095149FDB39D7A057BAB208837E2E1\""},
+        {"Note = \"tab\\there\\nline\"", "crs:Note=\"tab&#x09;here&#x0A;line\""},
+        {"Note = \"\\xC4\\xE3\"", "crs:Note=\"&#xC4;&#xE3;\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        const std::string text =
+            ConvertModern("s = { value = { settings = { " + c.setting + " } } }", "x").text;
+        EXPECT_NE(text.find(c.expected), std::string::npos) << text;
+    }
+}
+
+TEST(ConvertModern, NamesThePresetAndDerivesAMissingUuidFromItsBytes) {
+    const std::string noUuid = "s = { value = { settings = { Tint = 1 } } }";
+    const std::string text = ConvertModern(noUuid, "File Stem").text;
+    EXPECT_NE(text.find("<rdf:li xml:lang=\"x-default\">File Stem</rdf:li>"), std::string::npos);
+    const auto at = text.find("crs:UUID=\"");
+    ASSERT_NE(at, std::string::npos);
+    const std::string uuid = text.substr(at + 10, 32);
+    EXPECT_EQ(uuid.find_first_not_of("0123456789ABCDEF"), std::string::npos) << uuid;
+    EXPECT_EQ(ConvertModern(noUuid, "other").text.find(uuid) != std::string::npos, true);
+    EXPECT_EQ(ConvertModern(noUuid + " ", "x").text.find(uuid), std::string::npos);
+    // A setting of the header's names replaces the header's own value.
+    const std::string versioned =
+        ConvertModern("s = { value = { settings = { Version = \"10.2\" } } }", "x").text;
+    EXPECT_NE(versioned.find("crs:Version=\"10.2\""), std::string::npos);
+    EXPECT_EQ(versioned.find("crs:Version=\"10.3\""), std::string::npos);
+}
+
+TEST(ConvertModern, RefusesWhatIsNoDevelopPresetAndReportsWhatItCannotPlace) {
+    for (const std::string& source :
+         {std::string("s = { type = \"Print\", value = { settings = {} } }"),
+          std::string("s = { value = {} }"), std::string("s = { value = { settings = { a = } } }"),
+          std::string("Exposure = 0.35,")}) {
+        EXPECT_THROW(ConvertModern(source, "x"), PresetFormatError) << source;
+    }
+    const ConversionReport report =
+        ConvertModern(
+            "s = { value = { settings = { Look = { Name = \"x\" }, Tint = 1, Tint = 2 } } }", "x")
+            .report;
+    EXPECT_EQ(report.carried, std::vector<std::string>{"Tint"});
+    EXPECT_EQ(report.leftBehind,
+              (std::vector<std::string>{"Look (a table of a shape Camera Raw has no form for)",
+                                        "Tint (set again later in the table, which wins)"}));
+}
+
+TEST(ConvertModernPreset, NamesTheFileItCannotRead) {
+    const test::TempFolder folder;
+    const std::string source = folder.Write("bad.lrtemplate", "s = {\n  a = \n}");
+    try {
+        ConvertModernPreset(source, folder / "bad.xmp");
+        FAIL() << "no error";
+    } catch (const PresetFormatError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot read preset \"" + source + "\". line 3, column 1: unexpected '}'");
+    }
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"bad.lrtemplate"});
+}
+
+} // namespace
+} // namespace morvane
