@@ -145,7 +145,9 @@ private:
                 ++at_;
             }
         }
-        const std::string closing = "]" + std::string(static_cast<std::size_t>(level), '=') + "]";
+        std::string closing(static_cast<std::size_t>(level) + 2, '=');
+        closing.front() = ']';
+        closing.back() = ']';
         const auto end = text_.find(closing, at_);
         if (end == std::string_view::npos) {
             at_ = text_.size();
@@ -306,7 +308,10 @@ private:
         if (IsNameStart(Peek())) {
             Fail("malformed number");
         }
-        value.text = (negative ? "-" : "") + std::string(text_.substr(start, at_ - start));
+        if (negative) {
+            value.text.push_back('-');
+        }
+        value.text.append(text_.substr(start, at_ - start));
         if (negative) {
             value.number = -value.number;
         }
