@@ -192,12 +192,29 @@ public:
 // of texts or lists of such corrections in turn.
 bool IsPlaceableList(const LuaValue& table, int depth);
 
+// Whether `name` can stand after "crs:" in XML: a letter or "_", then letters, digits, "_",
+// "-" or "." (ASCII only).
+bool IsSettingName(std::string_view name) {
+    if (name.empty() || !((name[0] >= 'A' && name[0] <= 'Z') ||
+                          (name[0] >= 'a' && name[0] <= 'z') || name[0] == '_')) {
+        return false;
+    }
+    for (const char c : name) {
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+              c == '_' || c == '-' || c == '.')) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool IsPlaceableStruct(const LuaValue& table, int depth) {
     if (depth > 4) {
         return false;
     }
+    std::set<std::string_view> names;
     for (const auto& field : table.fields) {
-        if (field.positional) {
+        if (field.positional || !IsSettingName(field.name) || !names.insert(field.name).second) {
             return false;
         }
         if (!IsScalar(field.value) &&
@@ -390,6 +407,14 @@ ModernPreset ConvertModern(std::string_view sourceBytes, std::string_view fileSt
         }
         if (lastIndex[key] != i) {
             report.leftBehind.push_back(key + " (set again later in the table, which wins)");
+            continue;
+        }
+        if (!IsSettingName(key)) {
+            report.leftBehind.push_back(key + " (not a name a Camera Raw setting can have)");
+            continue;
+        }
+        if (key == "Name" || key == "Group") {
+            report.leftBehind.push_back(key + " (the preset's name and group are written apart)");
             continue;
         }
         if (key == "ProcessVersion" && IsScalar(field.value)) {

@@ -155,24 +155,34 @@ std::optional<std::size_t> KeyTable::IdOf(std::string_view key) const {
 }
 
 std::optional<std::size_t> KeyTable::IdOfBlankFreeLowered(std::string_view keyPart) const {
-    // Usually the key part is the key and the blanks before "=": then it is looked at where
-    // it stands. A key part with blanks inside is copied without them first.
-    while (!keyPart.empty() && IsKeyBlank(keyPart.back())) {
-        keyPart.remove_suffix(1);
+    // One pass: how long the key part is without its blanks, its last byte, and whether a
+    // blank stands inside it (rather than only before the "="). Usually there is none, and
+    // the text is then looked up where it stands.
+    std::size_t length = 0;
+    std::size_t end = 0;
+    bool innerBlank = false;
+    for (std::size_t i = 0; i < keyPart.size(); ++i) {
+        if (IsKeyBlank(keyPart[i])) {
+            continue;
+        }
+        innerBlank = innerBlank || (length > 0 && end != i);
+        ++length;
+        end = i + 1;
+    }
+    if (length == 0 || length > kLongestFiltered ||
+        !shapes_.test(length * 256 + static_cast<unsigned char>(LoweredByte(keyPart[end - 1])))) {
+        return std::nullopt;
     }
     std::string blankFree;
-    if (std::any_of(keyPart.begin(), keyPart.end(), IsKeyBlank)) {
+    if (innerBlank) {
         for (const char byte : keyPart) {
             if (!IsKeyBlank(byte)) {
                 blankFree.push_back(byte);
             }
         }
         keyPart = blankFree;
-    }
-    if (keyPart.empty() || keyPart.size() > kLongestFiltered ||
-        !shapes_.test(keyPart.size() * 256 +
-                      static_cast<unsigned char>(LoweredByte(keyPart.back())))) {
-        return std::nullopt;
+    } else {
+        keyPart = keyPart.substr(end - length, length);
     }
     const std::uint64_t hash = HashKey(keyPart);
     for (std::size_t slot = hash & (slots_.size() - 1); slots_[slot].used;

@@ -165,7 +165,9 @@ std::size_t HeaderCountFor(Flavour flavour) {
     return flavour == Flavour::New ? 6 : 5;
 }
 
-LineList ClosingLines(ToneCurve curve) {
+namespace {
+
+LineList MakeClosingLines(ToneCurve curve) {
     LineList lines{"   <crs:ToneCurve>", "    <rdf:Seq>"};
     switch (curve) {
     case ToneCurve::Linear:
@@ -183,6 +185,22 @@ LineList ClosingLines(ToneCurve curve) {
         lines.emplace_back(line);
     }
     return lines;
+}
+
+} // namespace
+
+const LineList& ClosingLines(ToneCurve curve) {
+    static const LineList linear = MakeClosingLines(ToneCurve::Linear);
+    static const LineList medium = MakeClosingLines(ToneCurve::MediumContrast);
+    static const LineList strong = MakeClosingLines(ToneCurve::StrongContrast);
+    switch (curve) {
+    case ToneCurve::MediumContrast:
+        return medium;
+    case ToneCurve::StrongContrast:
+        return strong;
+    default:
+        return linear;
+    }
 }
 
 } // namespace morvane

@@ -21,6 +21,6 @@ const LineList& TemplateFor(Flavour flavour);
 std::size_t HeaderCountFor(Flavour flavour);
 
 // The tone curve and the lines that close the packet, appended after the template.
-LineList ClosingLines(ToneCurve curve);
+const LineList& ClosingLines(ToneCurve curve);
 
 } // namespace morvane

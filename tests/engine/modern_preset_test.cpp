@@ -76,14 +76,19 @@ TEST(ConvertModern, RefusesWhatIsNoDevelopPresetAndReportsWhatItCannotPlace) {
           std::string("Exposure = 0.35,")}) {
         EXPECT_THROW(ConvertModern(source, "x"), PresetFormatError) << source;
     }
-    const ConversionReport report =
-        ConvertModern(
-            "s = { value = { settings = { Look = { Name = \"x\" }, Tint = 1, Tint = 2 } } }", "x")
-            .report;
-    EXPECT_EQ(report.carried, std::vector<std::string>{"Tint"});
-    EXPECT_EQ(report.leftBehind,
+    const ModernPreset converted = ConvertModern(
+        "s = { value = { settings = { Look = { Name = \"x\" }, Tint = 1, Tint = 2, [\"a b\"] = 1, "
+        "Name = \"n\", Masks = { { X = 1, X = 2 } }, Odd = { { [\"<\"] = 1 } } } } }",
+        "x");
+    EXPECT_EQ(converted.report.carried, std::vector<std::string>{"Tint"});
+    EXPECT_EQ(converted.report.leftBehind,
               (std::vector<std::string>{"Look (a table of a shape Camera Raw has no form for)",
-                                        "Tint (set again later in the table, which wins)"}));
+                                        "Tint (set again later in the table, which wins)",
+                                        "a b (not a name a Camera Raw setting can have)",
+                                        "Name (the preset's name and group are written apart)",
+                                        "Masks (a table of a shape Camera Raw has no form for)",
+                                        "Odd (a table of a shape Camera Raw has no form for)"}));
+    EXPECT_NE(converted.text.find("crs:Tint=\"+2\""), std::string::npos);
 }
 
 TEST(ConvertModernPreset, NamesTheFileItCannotRead) {
