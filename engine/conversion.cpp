@@ -52,10 +52,10 @@ void AssembleOutput(const PreparedTemplate& prepared, const SourceIndex& index, 
             value.remove_suffix(1);
         }
         curve = CurveAfter(curve, value);
-        rebuilt = "   crs:";
+        rebuilt.assign("   crs:");
         rebuilt += prepared.keys[at];
         rebuilt += '=';
-        rebuilt += QuotedAttributeValue(value);
+        AppendQuotedAttributeValue(rebuilt, value);
         rebuilt += TextAfterValue(lines[at]);
         emit(rebuilt);
     }

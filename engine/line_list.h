@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -11,20 +12,26 @@ namespace morvane {
 // The lines of a text file, without their line ends, in file order.
 using LineList = std::vector<std::string>;
 
-// Whether any of the eight bytes of `word` is zero.
-constexpr bool HasZeroByte(std::uint64_t word) {
-    return ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0;
+// The high bit of every byte of `word` that is zero set; bits above the lowest may be set
+// for bytes that are not zero, so only the lowest set bit is to be trusted.
+constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
+    return (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
 }
 
-// Index of the first CR, LF or NUL at or after `at`, or the size of `bytes`. Words of eight
-// bytes holding none of the three are passed over whole.
+// Index of the first CR, LF or NUL at or after `at`, or the size of `bytes`. Eight bytes are
+// looked at at once; on a little-endian machine the lowest flagged byte is the answer.
 inline std::size_t LineEndFrom(std::string_view bytes, std::size_t at) {
     constexpr std::uint64_t kEveryCr = 0x0D0D0D0D0D0D0D0Dull;
     constexpr std::uint64_t kEveryLf = 0x0A0A0A0A0A0A0A0Aull;
     while (at + 8 <= bytes.size()) {
         std::uint64_t word = 0;
         std::memcpy(&word, bytes.data() + at, 8);
-        if (HasZeroByte(word) || HasZeroByte(word ^ kEveryCr) || HasZeroByte(word ^ kEveryLf)) {
+        const std::uint64_t ends =
+            ZeroBytes(word) | ZeroBytes(word ^ kEveryCr) | ZeroBytes(word ^ kEveryLf);
+        if (ends != 0) {
+            if constexpr (std::endian::native == std::endian::little) {
+                return at + static_cast<std::size_t>(std::countr_zero(ends)) / 8;
+            }
             break;
         }
         at += 8;

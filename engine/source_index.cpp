@@ -31,29 +31,69 @@ std::string_view TrimmedView(std::string_view line) {
     return line;
 }
 
+// The eight bytes of `text` from `at` as one word; past the end of `text` the bytes are
+// zero. Reads only inside `text`: a short tail is read as the last eight bytes of the text,
+// shifted, and a text of fewer than eight bytes byte by byte, in registers.
+std::uint64_t WordAt(std::string_view text, std::size_t at) {
+    const std::size_t count = text.size() - at;
+    std::uint64_t word = 0;
+    if (count >= 8) {
+        std::memcpy(&word, text.data() + at, 8);
+    } else if (text.size() >= 8) {
+        std::memcpy(&word, text.data() + text.size() - 8, 8);
+        word >>= 8 * (8 - count);
+    } else {
+        for (std::size_t i = count; i-- > 0;) {
+            word = (word << 8) | static_cast<unsigned char>(text[at + i]);
+        }
+    }
+    return word;
+}
+
 // A hash of a key as the table compares keys: letters in either case hash alike. Reads the
 // first and last eight bytes as words, so a key costs a few instructions whatever its length.
 std::uint64_t HashKey(std::string_view key) {
     constexpr std::uint64_t kCaseBits = 0x2020202020202020ull;
-    std::uint64_t first = 0;
-    std::uint64_t last = 0;
-    if (key.size() >= 8) {
-        std::memcpy(&first, key.data(), 8);
-        std::memcpy(&last, key.data() + key.size() - 8, 8);
-    } else {
-        std::memcpy(&first, key.data(), key.size());
-    }
+    const std::uint64_t first = WordAt(key, 0);
+    const std::uint64_t last = key.size() >= 8 ? WordAt(key, key.size() - 8) : 0;
     const std::uint64_t mixed = ((first | kCaseBits) * 0x9E3779B97F4A7C15ull) ^
                                 ((last | kCaseBits) * 0xC2B2AE3D27D4EB4Full) ^ key.size();
     return mixed ^ (mixed >> 29);
 }
 
-bool EqualsLowered(std::string_view text, std::string_view loweredKey) {
-    if (text.size() != loweredKey.size()) {
+// The word with each of its bytes "A" to "Z" lowered, eight at a time.
+std::uint64_t LoweredWord(std::uint64_t word) {
+    const std::uint64_t low7 = word & 0x7F7F7F7F7F7F7F7Full;
+    const std::uint64_t atLeastA = low7 + 0x3F3F3F3F3F3F3F3Full;
+    const std::uint64_t aboveZ = low7 + 0x2525252525252525ull;
+    const std::uint64_t upper = atLeastA & ~aboveZ & ~word & 0x8080808080808080ull;
+    return word | (upper >> 2);
+}
+
+bool HasZeroByte(std::uint64_t word) {
+    return ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0;
+}
+
+// Whether a space or a tab stands anywhere in `text`.
+bool HasKeyBlank(std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); at += 8) {
+        const std::uint64_t word = WordAt(text, at);
+        if (HasZeroByte(word ^ 0x2020202020202020ull) ||
+            HasZeroByte(word ^ 0x0909090909090909ull)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// `text` lowered equals `words`, a lower-case key of `size` bytes stored as zero-padded words.
+bool EqualsLoweredWords(std::string_view text, const std::vector<std::uint64_t>& words,
+                        std::size_t size) {
+    if (text.size() != size) {
         return false;
     }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (LoweredByte(text[i]) != loweredKey[i]) {
+    for (std::size_t word = 0; word * 8 < size; ++word) {
+        if (LoweredWord(WordAt(text, word * 8)) != words[word]) {
             return false;
         }
     }
@@ -67,7 +107,9 @@ bool EqualsLowered(std::string_view text, std::string_view loweredKey) {
 // removed byte is always a whole one-byte character, so which bytes are second bytes never
 // changes from step to step and the source text's own reading decides for all three.
 void NormaliseLoweredInto(std::string_view text, const CodePage& codePage, std::string& normal) {
-    normal.clear();
+    // Never longer than the text: written through a pointer, then cut to length.
+    normal.resize(text.size());
+    char* out = normal.data();
     const bool doubleByte = codePage.IsDoubleByte();
     bool secondByte = false;
     // The last byte kept was an "=" that starts a character and no space has been absorbed
@@ -77,7 +119,7 @@ void NormaliseLoweredInto(std::string_view text, const CodePage& codePage, std::
         const char byte = LoweredByte(text[i]);
         if (secondByte) {
             secondByte = false;
-            normal.push_back(byte);
+            *out++ = byte;
             afterEquals = false;
             continue;
         }
@@ -91,11 +133,12 @@ void NormaliseLoweredInto(std::string_view text, const CodePage& codePage, std::
             afterEquals = false;
             continue;
         }
-        normal.push_back(byte);
+        *out++ = byte;
         afterEquals = byte == '=';
         secondByte = doubleByte && i + 1 < text.size() &&
                      codePage.IsLeadByte(static_cast<unsigned char>(byte));
     }
+    normal.resize(static_cast<std::size_t>(out - normal.data()));
 }
 
 // Whether `key` occurs in `text` lower-cased.
@@ -131,6 +174,10 @@ KeyTable::KeyTable(const std::vector<std::string>& keys) {
     slots_.resize(capacity);
     for (std::size_t id = 0; id < names_.size(); ++id) {
         const std::string& name = names_[id];
+        std::vector<std::uint64_t>& words = nameWords_.emplace_back((name.size() + 7) / 8);
+        for (std::size_t word = 0; word < words.size(); ++word) {
+            words[word] = WordAt(name, word * 8);
+        }
         quickTest_ = quickTest_ && std::none_of(name.begin(), name.end(), IsKeyBlank) &&
                      name.size() <= kLongestFiltered;
         if (name.size() <= kLongestFiltered) {
@@ -155,40 +202,32 @@ std::optional<std::size_t> KeyTable::IdOf(std::string_view key) const {
 }
 
 std::optional<std::size_t> KeyTable::IdOfBlankFreeLowered(std::string_view keyPart) const {
-    // One pass: how long the key part is without its blanks, its last byte, and whether a
-    // blank stands inside it (rather than only before the "="). Usually there is none, and
-    // the text is then looked up where it stands.
-    std::size_t length = 0;
-    std::size_t end = 0;
-    bool innerBlank = false;
-    for (std::size_t i = 0; i < keyPart.size(); ++i) {
-        if (IsKeyBlank(keyPart[i])) {
-            continue;
-        }
-        innerBlank = innerBlank || (length > 0 && end != i);
-        ++length;
-        end = i + 1;
-    }
-    if (length == 0 || length > kLongestFiltered ||
-        !shapes_.test(length * 256 + static_cast<unsigned char>(LoweredByte(keyPart[end - 1])))) {
-        return std::nullopt;
+    // Usually the key part is the key and the blanks before "=": then it is looked at where
+    // it stands. A key part with blanks inside is copied without them first.
+    while (!keyPart.empty() && IsKeyBlank(keyPart.back())) {
+        keyPart.remove_suffix(1);
     }
     std::string blankFree;
-    if (innerBlank) {
+    if (HasKeyBlank(keyPart)) {
         for (const char byte : keyPart) {
             if (!IsKeyBlank(byte)) {
                 blankFree.push_back(byte);
             }
         }
         keyPart = blankFree;
-    } else {
-        keyPart = keyPart.substr(end - length, length);
+    }
+    if (keyPart.empty() || keyPart.size() > kLongestFiltered ||
+        !shapes_.test(keyPart.size() * 256 +
+                      static_cast<unsigned char>(LoweredByte(keyPart.back())))) {
+        return std::nullopt;
     }
     const std::uint64_t hash = HashKey(keyPart);
     for (std::size_t slot = hash & (slots_.size() - 1); slots_[slot].used;
          slot = (slot + 1) & (slots_.size() - 1)) {
-        if (slots_[slot].hash == hash && EqualsLowered(keyPart, names_[slots_[slot].id])) {
-            return slots_[slot].id;
+        const std::size_t id = slots_[slot].id;
+        if (slots_[slot].hash == hash &&
+            EqualsLoweredWords(keyPart, nameWords_[id], names_[id].size())) {
+            return id;
         }
     }
     return std::nullopt;

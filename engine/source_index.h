@@ -37,6 +37,8 @@ private:
         bool used = false;
     };
     std::vector<std::string> names_;
+    // Each name as zero-padded words of eight bytes, for comparing eight bytes at a time.
+    std::vector<std::vector<std::uint64_t>> nameWords_;
     // Open addressing over the keys' hashes, at most a quarter full.
     std::vector<Slot> slots_;
     // Which (length, last byte) pairs the keys have.

@@ -109,13 +109,18 @@ void AppendEscaped(std::string& out, std::string_view text, bool referenceWhites
 
 } // namespace
 
-std::string QuotedAttributeValue(std::string_view value) {
+void AppendQuotedAttributeValue(std::string& out, std::string_view value) {
     const std::string_view payload =
         IsSimpleQuotedString(value) ? value.substr(1, value.size() - 2) : value;
-    std::string quoted = "\"";
-    quoted.reserve(payload.size() + 2);
-    AppendEscaped(quoted, payload, false);
-    quoted.push_back('"');
+    out.push_back('"');
+    AppendEscaped(out, payload, false);
+    out.push_back('"');
+}
+
+std::string QuotedAttributeValue(std::string_view value) {
+    std::string quoted;
+    quoted.reserve(value.size() + 2);
+    AppendQuotedAttributeValue(quoted, value);
     return quoted;
 }
 

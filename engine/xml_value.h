@@ -13,6 +13,9 @@ namespace morvane {
 // that needed none of that comes out exactly as it went in.
 std::string QuotedAttributeValue(std::string_view value);
 
+// The same, appended to `out`.
+void AppendQuotedAttributeValue(std::string& out, std::string_view value);
+
 // `text` escaped the same way for any XML attribute value or element text, except that tabs
 // and line ends become character references, so that a parser gives them back unchanged.
 std::string EscapedXmlText(std::string_view text);
