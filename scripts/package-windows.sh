@@ -4,11 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-mingw
-scripts/install-deps.sh --windows
-mkdir -p "$build/cli11-include"
-ln -sfn /usr/include/CLI "$build/cli11-include/CLI"
-cmake --preset mingw -DCLI11_INCLUDE_DIR="$PWD/$build/cli11-include" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target morvane-cli
+scripts/build-windows.sh morvane-cli
 (cd "$build" && cpack -G ZIP >/dev/null)
 zip=$(ls "$build"/morvane-*-windows-x64.zip)
 echo "$zip"

@@ -6,17 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build-mingw
-scripts/install-deps.sh --windows
-
-# CLI11 is header-only; the cross compiler gets a folder holding just its headers, never the
-# build machine's whole include folder.
-mkdir -p "$build/cli11-include"
-ln -sfn /usr/include/CLI "$build/cli11-include/CLI"
-
-cmake --preset mingw -DMORVANE_BUILD_TESTS=ON -DMORVANE_GTEST_SOURCE_DIR=/usr/src/googletest \
-    -DCLI11_INCLUDE_DIR="$PWD/$build/cli11-include" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target morvane-cli morvane_engine_tests \
-    morvane_discovery_tests morvane_print_code_page
+scripts/build-windows.sh morvane-cli morvane_engine_tests morvane_discovery_tests \
+    morvane_print_code_page
 
 # A Wine prefix of our own, created on first use; no Mono or Gecko prompts, no debug output.
 export WINEPREFIX="$PWD/$build/wine-prefix"

@@ -49,6 +49,16 @@ TEST(WrittenXmp, BindsTheThreeNamespacesOfASettingsPreset) {
 }
 
 TEST(WrittenXmp, EverySettingMeansWhatTheSourceSaid) {
+    // The same in both flavours: every key of this fixture lies after both headers.
+    const Settings kQuotesAndEscapes = {{"WhiteBalance", "strong contrast"},
+                                        {"Tint", "'ab\"c'"},
+                                        {"Exposure", "0.35, -- note"},
+                                        {"Contrast", ""},
+                                        {"Saturation", "a=b"},
+                                        {"Sharpness", "xy"},
+                                        {"ToneCurveName", "medium contrast"},
+                                        {"CameraProfile", "camera \"x\" look"},
+                                        {"LensProfileSetup", "b&w <1>"}};
     const struct {
         std::string fixture;
         Flavour flavour;
@@ -57,30 +67,8 @@ TEST(WrittenXmp, EverySettingMeansWhatTheSourceSaid) {
     } cases[] = {
         {"empty", Flavour::Old, {}, kLinear},
         {"empty", Flavour::New, {}, kLinear},
-        {"quotes-and-escapes",
-         Flavour::New,
-         {{"WhiteBalance", "strong contrast"},
-          {"Tint", "'ab\"c'"},
-          {"Exposure", "0.35, -- note"},
-          {"Contrast", ""},
-          {"Saturation", "a=b"},
-          {"Sharpness", "xy"},
-          {"ToneCurveName", "medium contrast"},
-          {"CameraProfile", "camera \"x\" look"},
-          {"LensProfileSetup", "b&w <1>"}},
-         kMedium},
-        {"quotes-and-escapes",
-         Flavour::Old,
-         {{"WhiteBalance", "strong contrast"},
-          {"Tint", "'ab\"c'"},
-          {"Exposure", "0.35, -- note"},
-          {"Contrast", ""},
-          {"Saturation", "a=b"},
-          {"Sharpness", "xy"},
-          {"ToneCurveName", "medium contrast"},
-          {"CameraProfile", "camera \"x\" look"},
-          {"LensProfileSetup", "b&w <1>"}},
-         kMedium},
+        {"quotes-and-escapes", Flavour::New, kQuotesAndEscapes, kMedium},
+        {"quotes-and-escapes", Flavour::Old, kQuotesAndEscapes, kMedium},
         {"warm-medium",
          Flavour::New,
          {{"WhiteBalance", "custom"},
