@@ -1,5 +1,6 @@
 #include "engine/source_index.h"
 
+#include "engine/line_list.h"
 #include "engine/text.h"
 
 #include <algorithm>
@@ -9,26 +10,12 @@
 namespace morvane {
 namespace {
 
-bool IsBlank(char byte) {
-    return static_cast<unsigned char>(byte) <= 32;
-}
-
 bool IsKeyBlank(char byte) {
     return byte == ' ' || byte == '\t';
 }
 
 char LoweredByte(char byte) {
     return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + ('a' - 'A')) : byte;
-}
-
-std::string_view TrimmedView(std::string_view line) {
-    while (!line.empty() && IsBlank(line.front())) {
-        line.remove_prefix(1);
-    }
-    while (!line.empty() && IsBlank(line.back())) {
-        line.remove_suffix(1);
-    }
-    return line;
 }
 
 // The eight bytes of `text` from `at` as one word; past the end of `text` the bytes are
@@ -70,16 +57,12 @@ std::uint64_t LoweredWord(std::uint64_t word) {
     return word | (upper >> 2);
 }
 
-bool HasZeroByte(std::uint64_t word) {
-    return ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0;
-}
-
 // Whether a space or a tab stands anywhere in `text`.
 bool HasKeyBlank(std::string_view text) {
     for (std::size_t at = 0; at < text.size(); at += 8) {
         const std::uint64_t word = WordAt(text, at);
-        if (HasZeroByte(word ^ 0x2020202020202020ull) ||
-            HasZeroByte(word ^ 0x0909090909090909ull)) {
+        if ((ZeroBytes(word ^ 0x2020202020202020ull) | ZeroBytes(word ^ 0x0909090909090909ull)) !=
+            0) {
             return true;
         }
     }
@@ -240,7 +223,7 @@ bool SourceIndex::Add(std::string_view line) {
     if (missing_ == 0) {
         return false;
     }
-    const std::string_view trimmed = TrimmedView(line);
+    const std::string_view trimmed = TrimBlanksView(line);
     const auto equals = trimmed.find('=');
     if (equals == std::string_view::npos || equals == 0) {
         return true;

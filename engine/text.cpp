@@ -9,16 +9,18 @@ bool IsBlank(char byte) {
 
 } // namespace
 
+std::string_view TrimBlanksView(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
 std::string TrimBlanks(std::string_view text) {
-    std::size_t first = 0;
-    std::size_t end = text.size();
-    while (first < end && IsBlank(text[first])) {
-        ++first;
-    }
-    while (end > first && IsBlank(text[end - 1])) {
-        --end;
-    }
-    return std::string(text.substr(first, end - first));
+    return std::string(TrimBlanksView(text));
 }
 
 std::string LowerAscii(std::string_view text) {

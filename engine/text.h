@@ -13,6 +13,9 @@ namespace morvane {
 // Without leading and trailing bytes of value 32 or less; bytes 128 and above always stay.
 std::string TrimBlanks(std::string_view text);
 
+// The same trim as a view into `text`, copying nothing.
+std::string_view TrimBlanksView(std::string_view text);
+
 // Every byte 'A'..'Z' lowered, wherever it stands (also as the second byte of a character).
 std::string LowerAscii(std::string_view text);
 
