@@ -11,18 +11,6 @@
 namespace morvane {
 namespace {
 
-// What follows the quoted value in a template line (the ">" that closes the description's
-// start tag on the last line), kept when the value is replaced.
-std::string_view TextAfterValue(std::string_view templateLine) {
-    const auto equals = templateLine.find('=');
-    const auto closingQuote = templateLine.rfind('"');
-    if (equals == std::string_view::npos || closingQuote == std::string_view::npos ||
-        closingQuote <= equals) {
-        return {};
-    }
-    return templateLine.substr(closingQuote + 1);
-}
-
 ToneCurve CurveAfter(ToneCurve curve, std::string_view value) {
     if (FindText("medium contrast", value) > 0) {
         curve = ToneCurve::MediumContrast;
@@ -33,18 +21,17 @@ ToneCurve CurveAfter(ToneCurve curve, std::string_view value) {
     return curve;
 }
 
-// Hands each output line to `emit` in order: the template filled in from `index`, then the
-// tone curve and the closing lines.
-template <typename Emit>
-void AssembleOutput(const PreparedTemplate& prepared, const SourceIndex& index, Emit&& emit) {
-    const LineList& lines = *prepared.lines;
+// Fills the template in from `index`, handing the output to `sink` in order: runs of template
+// lines copied as they stand, attribute lines with a value from the source, and the closing
+// lines with the tone curve the values chose.
+template <typename Sink>
+void AssembleOutput(const PreparedTemplate& prepared, const SourceIndex& index, Sink& sink) {
     ToneCurve curve = ToneCurve::Linear;
-    std::string rebuilt;
-    for (std::size_t at = 0; at < lines.size(); ++at) {
+    std::size_t copiedUpTo = 0;
+    for (std::size_t at = 0; at < prepared.keyIds.size(); ++at) {
         const auto& id = prepared.keyIds[at];
-        const std::string* found = id ? index.Find(*id) : nullptr;
-        if (found == nullptr) {
-            emit(lines[at]);
+        const auto found = id ? index.Find(*id) : std::nullopt;
+        if (!found) {
             continue;
         }
         std::string_view value = *found;
@@ -52,17 +39,72 @@ void AssembleOutput(const PreparedTemplate& prepared, const SourceIndex& index, 
             value.remove_suffix(1);
         }
         curve = CurveAfter(curve, value);
-        rebuilt.assign("   crs:");
-        rebuilt += prepared.keys[at];
-        rebuilt += '=';
-        AppendQuotedAttributeValue(rebuilt, value);
-        rebuilt += TextAfterValue(lines[at]);
-        emit(rebuilt);
+        sink.CopyLines(copiedUpTo, at);
+        sink.AddAttribute(at, value);
+        copiedUpTo = at + 1;
     }
-    for (const auto& closing : ClosingLines(curve)) {
-        emit(closing);
-    }
+    sink.CopyLines(copiedUpTo, prepared.keyIds.size());
+    sink.AddClosingLines(curve);
 }
+
+// Collects the output as a line list.
+class LineListSink {
+public:
+    explicit LineListSink(const PreparedTemplate& prepared) : prepared_(prepared) {
+        lines_.reserve(prepared.lines->size() + 13);
+    }
+    void CopyLines(std::size_t from, std::size_t to) {
+        lines_.insert(lines_.end(), prepared_.lines->begin() + static_cast<std::ptrdiff_t>(from),
+                      prepared_.lines->begin() + static_cast<std::ptrdiff_t>(to));
+    }
+    void AddAttribute(std::size_t at, std::string_view value) {
+        std::string& line = lines_.emplace_back(prepared_.attributeStarts[at]);
+        AppendQuotedAttributeValue(line, value);
+        line += prepared_.attributeEnds[at];
+    }
+    void AddClosingLines(ToneCurve curve) {
+        const LineList& closing = ClosingLines(curve);
+        lines_.insert(lines_.end(), closing.begin(), closing.end());
+    }
+    LineList Take() { return std::move(lines_); }
+
+private:
+    const PreparedTemplate& prepared_;
+    LineList lines_;
+};
+
+// Writes the output straight into the text of a file, every line ended by CR LF.
+class TextSink {
+public:
+    explicit TextSink(const PreparedTemplate& prepared) : prepared_(prepared) {
+        text_.reserve(prepared.text.size() + 1024);
+    }
+    void CopyLines(std::size_t from, std::size_t to) {
+        const std::size_t start = prepared_.lineStarts[from];
+        text_.append(prepared_.text, start, prepared_.lineStarts[to] - start);
+    }
+    void AddAttribute(std::size_t at, std::string_view value) {
+        text_ += prepared_.attributeStarts[at];
+        AppendQuotedAttributeValue(text_, value);
+        text_ += prepared_.attributeEnds[at];
+        text_ += "\r\n";
+    }
+    void AddClosingLines(ToneCurve curve) { text_ += ClosingText(curve); }
+    std::string Take() { return std::move(text_); }
+
+private:
+    static const std::string& ClosingText(ToneCurve curve) {
+        static const std::string linear = JoinLines(ClosingLines(ToneCurve::Linear));
+        static const std::string medium = JoinLines(ClosingLines(ToneCurve::MediumContrast));
+        static const std::string strong = JoinLines(ClosingLines(ToneCurve::StrongContrast));
+        return curve == ToneCurve::StrongContrast   ? strong
+               : curve == ToneCurve::MediumContrast ? medium
+                                                    : linear;
+    }
+
+    const PreparedTemplate& prepared_;
+    std::string text_;
+};
 
 LineList ConvertSourceLines(const PreparedTemplate& prepared, const LineList& sourceLines,
                             const CodePage& codePage) {
@@ -72,10 +114,9 @@ LineList ConvertSourceLines(const PreparedTemplate& prepared, const LineList& so
             break;
         }
     }
-    LineList output;
-    output.reserve(prepared.lines->size() + 13);
-    AssembleOutput(prepared, index, [&](std::string_view line) { output.emplace_back(line); });
-    return output;
+    LineListSink sink(prepared);
+    AssembleOutput(prepared, index, sink);
+    return sink.Take();
 }
 
 } // namespace
@@ -95,14 +136,10 @@ LineList ConvertLines(const LineList& templateLines, std::size_t headerCount,
 std::string ConvertText(Flavour flavour, std::string_view sourceBytes, const CodePage& codePage) {
     const PreparedTemplate& prepared = PreparedTemplateFor(flavour);
     SourceIndex index(prepared.keyTable, codePage);
-    ForEachLine(sourceBytes, [&](std::string_view line) { return index.Add(line); });
-    std::string text;
-    text.reserve(16 * 1024);
-    AssembleOutput(prepared, index, [&](std::string_view line) {
-        text.append(line);
-        text.append("\r\n");
-    });
-    return text;
+    index.AddText(sourceBytes);
+    TextSink sink(prepared);
+    AssembleOutput(prepared, index, sink);
+    return sink.Take();
 }
 
 void ConvertPreset(const LineList& templateLines, std::size_t headerCount,

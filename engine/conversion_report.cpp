@@ -52,7 +52,7 @@ ConversionReport ReportTemplateConversion(Flavour flavour, std::string_view sour
                                           const CodePage& codePage) {
     const PreparedTemplate& prepared = PreparedTemplateFor(flavour);
     SourceIndex index(prepared.keyTable, codePage);
-    ForEachLine(sourceBytes, [&](std::string_view line) { return index.Add(line); });
+    index.AddText(sourceBytes);
 
     ConversionReport report;
     std::set<std::string> found;
@@ -61,7 +61,7 @@ ConversionReport ReportTemplateConversion(Flavour flavour, std::string_view sour
         if (!id) {
             continue;
         }
-        if (index.Find(*id) != nullptr) {
+        if (index.Find(*id)) {
             report.carried.push_back(prepared.keys[at]);
             found.insert(LowerAscii(prepared.keys[at]));
         } else {

@@ -13,6 +13,17 @@ std::string TemplateKey(const std::string& templateLine) {
     return CopyText(trimmed, 5, equals - 5);
 }
 
+// What follows the quoted value in a template line, kept when the value is replaced.
+std::string TextAfterValue(std::string_view templateLine) {
+    const auto equals = templateLine.find('=');
+    const auto closingQuote = templateLine.rfind('"');
+    if (equals == std::string_view::npos || closingQuote == std::string_view::npos ||
+        closingQuote <= equals) {
+        return {};
+    }
+    return std::string(templateLine.substr(closingQuote + 1));
+}
+
 // Namespace declarations belong to the packet's structure, not to the settings.
 bool IsNamespaceDeclaration(const std::string& templateLine) {
     return TrimBlanks(templateLine).starts_with("xmlns:");
@@ -35,7 +46,26 @@ PreparedTemplate PrepareTemplate(const LineList& templateLines, std::size_t head
     for (const auto& lookupKey : lookupKeys) {
         keyIds.push_back(lookupKey.empty() ? std::nullopt : table.IdOf(lookupKey));
     }
-    return {&templateLines, headerCount, std::move(keys), std::move(keyIds), std::move(table)};
+    PreparedTemplate prepared{&templateLines,
+                              headerCount,
+                              std::move(keys),
+                              std::move(keyIds),
+                              std::move(table),
+                              JoinLines(templateLines),
+                              {},
+                              {},
+                              {}};
+    std::size_t start = 0;
+    for (std::size_t index = 0; index < templateLines.size(); ++index) {
+        prepared.lineStarts.push_back(start);
+        start += templateLines[index].size() + 2;
+        prepared.attributeStarts.push_back(
+            prepared.keyIds[index] ? "   crs:" + prepared.keys[index] + "=" : std::string());
+        prepared.attributeEnds.push_back(
+            prepared.keyIds[index] ? TextAfterValue(templateLines[index]) : std::string());
+    }
+    prepared.lineStarts.push_back(start);
+    return prepared;
 }
 
 const PreparedTemplate& PreparedTemplateFor(Flavour flavour) {

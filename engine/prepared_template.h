@@ -21,6 +21,15 @@ struct PreparedTemplate {
     std::vector<std::string> keys;
     std::vector<std::optional<std::size_t>> keyIds;
     KeyTable keyTable;
+    // The lines as one text, each followed by CR LF; line n starts at lineStarts[n], and
+    // lineStarts has one more entry, the text's size, so that runs of lines copy in one piece.
+    std::string text;
+    std::vector<std::size_t> lineStarts;
+    // For a line whose value a source may replace: what stands before the new value
+    // ("   crs:" and the key and "=") and what follows the old value (the ">" that closes the
+    // description's start tag on its last line).
+    std::vector<std::string> attributeStarts;
+    std::vector<std::string> attributeEnds;
 };
 
 PreparedTemplate PrepareTemplate(const LineList& templateLines, std::size_t headerCount);

@@ -2,7 +2,7 @@
 
 #include "engine/code_page.h"
 
-#include <bitset>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -20,30 +20,38 @@ public:
     std::size_t Size() const { return names_.size(); }
     std::optional<std::size_t> IdOf(std::string_view key) const;
     const std::string& NameOf(std::size_t id) const { return names_[id]; }
-    // The id of the key that `keyPart` spells once its spaces and tabs are removed and its
-    // letters lowered, if any. Found without copying the text: a cheap test of length and
-    // last byte turns most texts away, the rest are hashed and compared as they stand.
-    // Only meaningful when QuickTestApplies().
-    std::optional<std::size_t> IdOfBlankFreeLowered(std::string_view keyPart) const;
+    // The id of the key that `keyPart` spells with its letters lowered, if any. Found without
+    // copying the text: a test of length and last byte turns most texts away, the rest are
+    // hashed and compared eight bytes at a time. `readable` is a range of bytes around
+    // `keyPart` that may be read, so that words can be loaded whole where they overlap it.
+    std::optional<std::size_t> IdOfLowered(std::string_view keyPart,
+                                           std::string_view readable) const;
     // False when some key itself holds a blank or is very long: then no line may be turned
     // away by its blank-free key part.
     bool QuickTestApplies() const { return quickTest_; }
+    // True when every key is plain ASCII, so that no byte of a key can start a two-byte
+    // character.
+    bool KeysAreAscii() const { return keysAreAscii_; }
 
 private:
     static constexpr std::size_t kLongestFiltered = 63;
     struct Slot {
         std::uint64_t hash = 0;
-        std::size_t id = 0;
-        bool used = false;
+        std::uint32_t id = 0;
+        // Zero for a slot no key uses.
+        std::uint32_t size = 0;
     };
     std::vector<std::string> names_;
-    // Each name as zero-padded words of eight bytes, for comparing eight bytes at a time.
-    std::vector<std::vector<std::uint64_t>> nameWords_;
+    // Each name as zero-padded words of eight bytes, all names one after the other, for
+    // comparing eight bytes at a time; a name's words start at nameWordStart_[id].
+    std::vector<std::uint64_t> nameWords_;
+    std::vector<std::size_t> nameWordStart_;
     // Open addressing over the keys' hashes, at most a quarter full.
     std::vector<Slot> slots_;
-    // Which (length, last byte) pairs the keys have.
-    std::bitset<(kLongestFiltered + 1) * 256> shapes_;
+    // For each lowered last byte, bit n is set when some key of n bytes ends in it.
+    std::array<std::uint64_t, 256> lengthsByLastByte_{};
     bool quickTest_ = true;
+    bool keysAreAscii_ = true;
 };
 
 // The source lines that set the keys of a KeyTable, found in one pass over the source.
@@ -61,15 +69,33 @@ public:
     // Takes the next source line; false once every key is set, when no later line can change
     // anything.
     bool Add(std::string_view line);
+    // Takes every line of a file's text, split as `SplitLines` splits it, up to the point where
+    // every key is set.
+    void AddText(std::string_view bytes);
 
     // The value (everything after the first "=" of the normalised line) of the key with this
-    // id, or nullptr.
-    const std::string* Find(std::size_t id) const;
+    // id, if a line sets it.
+    std::optional<std::string_view> Find(std::size_t id) const;
 
 private:
+    static constexpr std::size_t kUnset = static_cast<std::size_t>(-1);
+    struct Value {
+        std::size_t offset = kUnset;
+        std::size_t size = 0;
+    };
+    // `line` with the first "=" at `equals` (npos for none); it lies inside `readable`, which
+    // the lookup may read whole words of across the line's edges.
+    bool AddLine(std::string_view line, std::size_t equals, std::string_view readable);
+    std::optional<std::size_t> Candidate(std::string_view keyPart, std::string_view readable) const;
+    bool SetFromNormalised(std::string_view trimmed, std::optional<std::size_t> candidate);
+    bool SetSimpleValue(std::size_t id, std::string_view valuePart);
+    bool Set(std::size_t id, std::string_view value);
+
     const KeyTable& keys_;
     const CodePage& codePage_;
-    std::vector<std::optional<std::string>> values_;
+    // The values found, one after another; values_[id] says where a key's value lies.
+    std::string valueBytes_;
+    std::vector<Value> values_;
     std::size_t missing_;
     // Work space of the exact rule, kept from line to line.
     std::string normal_;

@@ -1,23 +1,6 @@
 #include "engine/text.h"
 
 namespace morvane {
-namespace {
-
-bool IsBlank(char byte) {
-    return static_cast<unsigned char>(byte) <= 32;
-}
-
-} // namespace
-
-std::string_view TrimBlanksView(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 std::string TrimBlanks(std::string_view text) {
     return std::string(TrimBlanksView(text));

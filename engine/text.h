@@ -13,8 +13,17 @@ namespace morvane {
 // Without leading and trailing bytes of value 32 or less; bytes 128 and above always stay.
 std::string TrimBlanks(std::string_view text);
 
-// The same trim as a view into `text`, copying nothing.
-std::string_view TrimBlanksView(std::string_view text);
+// The same trim as a view into `text`, copying nothing. Inline: it runs for every source line.
+inline std::string_view TrimBlanksView(std::string_view text) {
+    const auto isBlank = [](char byte) { return static_cast<unsigned char>(byte) <= 32; };
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
 
 // Every byte 'A'..'Z' lowered, wherever it stands (also as the second byte of a character).
 std::string LowerAscii(std::string_view text);

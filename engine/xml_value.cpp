@@ -54,6 +54,11 @@ std::size_t MultiByteCharacterLength(std::string_view text, std::size_t at) {
     return valid ? length : 0;
 }
 
+// A byte written as it is whatever follows: printable ASCII other than the markup characters.
+bool IsPlainByte(unsigned char byte) {
+    return byte >= 0x20 && byte < 0x7F && byte != '&' && byte != '<' && byte != '>' && byte != '"';
+}
+
 void AppendByteReference(std::string& out, unsigned char byte) {
     constexpr char kHex[] = "0123456789ABCDEF";
     out += "&#x";
@@ -66,6 +71,15 @@ void AppendByteReference(std::string& out, unsigned char byte) {
 // `referenceWhitespace` is set, written as character references.
 void AppendEscaped(std::string& out, std::string_view text, bool referenceWhitespace) {
     for (std::size_t i = 0; i < text.size(); ++i) {
+        // Runs of bytes that stand as they are are appended in one piece.
+        const std::size_t runStart = i;
+        while (i < text.size() && IsPlainByte(static_cast<unsigned char>(text[i]))) {
+            ++i;
+        }
+        out.append(text, runStart, i - runStart);
+        if (i == text.size()) {
+            break;
+        }
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte >= 0x80) {
             const std::size_t length = MultiByteCharacterLength(text, i);
