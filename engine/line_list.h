@@ -45,48 +45,6 @@ inline std::size_t LineEndFrom(std::string_view bytes, std::size_t at) {
     return at;
 }
 
-// Where a line that starts at `at` ends, as `LineEndFrom` finds it, and where the first `mark`
-// byte inside it stands (npos when there is none), found in the same pass.
-struct LineSpan {
-    std::size_t end = 0;
-    std::size_t mark = std::string_view::npos;
-};
-
-inline LineSpan LineSpanFrom(std::string_view bytes, std::size_t at, char mark) {
-    constexpr std::uint64_t kEveryCr = 0x0D0D0D0D0D0D0D0Dull;
-    constexpr std::uint64_t kEveryLf = 0x0A0A0A0A0A0A0A0Aull;
-    const std::uint64_t everyMark = 0x0101010101010101ull * static_cast<unsigned char>(mark);
-    std::size_t markAt = std::string_view::npos;
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; at + 8 <= bytes.size(); at += 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, bytes.data() + at, 8);
-            if (markAt == std::string_view::npos) {
-                const std::uint64_t marks = ZeroBytes(word ^ everyMark);
-                if (marks != 0) {
-                    markAt = at + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
-                }
-            }
-            const std::uint64_t ends =
-                ZeroBytes(word) | ZeroBytes(word ^ kEveryCr) | ZeroBytes(word ^ kEveryLf);
-            if (ends != 0) {
-                const std::size_t end = at + static_cast<std::size_t>(std::countr_zero(ends)) / 8;
-                return {end, markAt < end ? markAt : std::string_view::npos};
-            }
-        }
-    }
-    for (; at < bytes.size(); ++at) {
-        const char byte = bytes[at];
-        if (byte == '\r' || byte == '\n' || byte == '\0') {
-            break;
-        }
-        if (byte == mark && markAt == std::string_view::npos) {
-            markAt = at;
-        }
-    }
-    return {at, markAt};
-}
-
 // Calls `visit` with each line of `bytes`, split as `SplitLines` splits them, without copying
 // them; stops early when `visit` returns false.
 template <typename Visitor> void ForEachLine(std::string_view bytes, Visitor&& visit) {
@@ -97,28 +55,6 @@ template <typename Visitor> void ForEachLine(std::string_view bytes, Visitor&& v
             return;
         }
         at = stop;
-        if (at < bytes.size() && bytes[at] == '\r') {
-            ++at;
-        }
-        if (at < bytes.size() && bytes[at] == '\n') {
-            ++at;
-        }
-    }
-}
-
-// Calls `visit` with each line of `bytes`, as `ForEachLine` does, and with the position of the
-// first `mark` byte in the line (npos when there is none).
-template <typename Visitor>
-void ForEachLineMarked(std::string_view bytes, char mark, Visitor&& visit) {
-    std::size_t at = 0;
-    while (at < bytes.size() && bytes[at] != '\0') {
-        const LineSpan span = LineSpanFrom(bytes, at, mark);
-        const std::size_t markInLine =
-            span.mark == std::string_view::npos ? std::string_view::npos : span.mark - at;
-        if (!visit(bytes.substr(at, span.end - at), markInLine)) {
-            return;
-        }
-        at = span.end;
         if (at < bytes.size() && bytes[at] == '\r') {
             ++at;
         }

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <unordered_set>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace morvane {
 namespace {
 
@@ -41,17 +45,14 @@ std::uint64_t LoadWord(const char* at, std::size_t count, std::string_view reada
     return word;
 }
 
-// A hash of a key as the table compares keys: letters in either case hash alike. Reads the
-// first and last eight bytes as words, so a key costs a few instructions whatever its length.
-std::uint64_t HashKey(std::string_view key, std::string_view readable) {
-    constexpr std::uint64_t kCaseBits = 0x2020202020202020ull;
-    const std::uint64_t first =
-        LoadWord(key.data(), std::min<std::size_t>(key.size(), 8), readable);
-    const std::uint64_t last =
-        key.size() >= 8 ? LoadWord(key.data() + key.size() - 8, 8, readable) : 0;
-    const std::uint64_t mixed = ((first | kCaseBits) * 0x9E3779B97F4A7C15ull) ^
-                                ((last | kCaseBits) * 0xC2B2AE3D27D4EB4Full) ^ key.size();
-    return mixed ^ (mixed >> 29);
+// Where the table starts looking for a key of `size` bytes whose first and last bytes,
+// lowered, are `first` and `last`: three bytes' worth are enough to spread a template's keys,
+// and they cost no word loads.
+std::size_t BucketOf(std::size_t size, char first, char last, std::size_t bucketCount) {
+    const std::uint32_t mixed = static_cast<std::uint32_t>(size) * 0x9E3779B1u ^
+                                static_cast<unsigned char>(first) * 0x85EBCA77u ^
+                                static_cast<unsigned char>(last) * 0xC2B2AE3Du;
+    return (mixed ^ (mixed >> 15)) & (bucketCount - 1);
 }
 
 // The word with each of its bytes "A" to "Z" lowered, eight at a time.
@@ -66,36 +67,128 @@ std::uint64_t LoweredWord(std::uint64_t word) {
 // `text` lowered equals the lower-case key stored as zero-padded `words` of the same size.
 bool EqualsLoweredWords(std::string_view text, std::string_view readable,
                         const std::uint64_t* words) {
-    for (std::size_t at = 0; at < text.size(); at += 8) {
-        const std::size_t count = std::min<std::size_t>(text.size() - at, 8);
-        if (LoweredWord(LoadWord(text.data() + at, count, readable)) != *words++) {
+    const std::size_t wholeWords = (text.size() - 1) / 8;
+    const std::size_t tail = text.size() - 8 * wholeWords;
+    for (std::size_t word = 0; word < wholeWords; ++word) {
+        std::uint64_t loaded = 0;
+        std::memcpy(&loaded, text.data() + 8 * word, 8);
+        if (LoweredWord(loaded) != words[word]) {
             return false;
         }
     }
-    return true;
+    return LoweredWord(LoadWord(text.data() + 8 * wholeWords, tail, readable)) == words[wholeWords];
 }
 
-// Position of the first byte above 32 in `line` before `limit`, or `limit`. `line` lies
-// inside `readable`; eight bytes are looked at at once wherever `readable` allows.
-std::size_t FirstNonBlank(std::string_view line, std::size_t limit, std::string_view readable) {
-    const char* const readableEnd = readable.data() + readable.size();
-    std::size_t at = 0;
-    for (; at < limit && readableEnd - (line.data() + at) >= 8; at += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, line.data() + at, 8);
-        // A byte is above 32 when its high bit is set or its low seven bits plus 0x5F carry
-        // into the high bit; no byte carries into the next.
-        const std::uint64_t above32 =
-            (((word & 0x7F7F7F7F7F7F7F7Full) + 0x5F5F5F5F5F5F5F5Full) | word) &
-            0x8080808080808080ull;
-        if (above32 != 0) {
-            return std::min(at + static_cast<std::size_t>(std::countr_zero(above32)) / 8, limit);
+bool IsLineEnd(char byte) {
+    return byte == '\r' || byte == '\n' || byte == '\0';
+}
+
+// Which of sixteen bytes belong to the classes a line scan looks for: bit i stands for byte i.
+struct ByteClasses {
+    std::uint32_t lineEnds = 0; // CR, LF or NUL
+    std::uint32_t equals = 0;
+    std::uint32_t blanks = 0;  // space or tab
+    std::uint32_t above32 = 0; // what a trim keeps
+};
+
+// The classes of the sixteen bytes at `at`, a byte at a time.
+ByteClasses ClassifySixteenBytewise(const char* at) {
+    ByteClasses classes;
+    for (std::uint32_t i = 0; i < 16; ++i) {
+        const char byte = at[i];
+        const std::uint32_t bit = std::uint32_t{1} << i;
+        classes.lineEnds |= IsLineEnd(byte) ? bit : 0;
+        classes.equals |= byte == '=' ? bit : 0;
+        classes.blanks |= IsKeyBlank(byte) ? bit : 0;
+        classes.above32 |= static_cast<unsigned char>(byte) > 32 ? bit : 0;
+    }
+    return classes;
+}
+
+#if defined(__SSE2__) || defined(_M_X64)
+// The same sixteen at once with SSE2, which every x86-64 processor has.
+ByteClasses ClassifySixteen(const char* at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const auto maskOf = [](__m128i matches) {
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(matches));
+    };
+    const auto is = [&](char byte) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(byte)); };
+    ByteClasses classes;
+    classes.lineEnds = maskOf(_mm_or_si128(_mm_or_si128(is('\r'), is('\n')), is('\0')));
+    classes.equals = maskOf(is('='));
+    classes.blanks = maskOf(_mm_or_si128(is(' '), is('\t')));
+    // Unsigned: a byte is at most 32 when subtracting 32 with saturation leaves zero.
+    const __m128i atMost32 =
+        _mm_cmpeq_epi8(_mm_subs_epu8(bytes, _mm_set1_epi8(32)), _mm_setzero_si128());
+    classes.above32 = ~maskOf(atMost32) & 0xFFFFu;
+    return classes;
+}
+#else
+ByteClasses ClassifySixteen(const char* at) {
+    return ClassifySixteenBytewise(at);
+}
+#endif
+
+// Where a line's text starts after its blanks, where its first "=" stands, where it ends,
+// and where the first space or tab after its start stands when that comes before the "="
+// (npos otherwise).
+struct ScannedLine {
+    std::size_t start = std::string_view::npos;
+    std::size_t equals = std::string_view::npos;
+    std::size_t end = 0;
+    std::size_t firstBlank = std::string_view::npos;
+};
+
+// Takes the classes of the bytes from `base` on, `live` marking those still in the line;
+// true once the line's end is among them.
+bool TakeClasses(ScannedLine& line, std::size_t base, ByteClasses classes, std::uint32_t live) {
+    if (line.start == std::string_view::npos) {
+        const std::uint32_t stops = (classes.above32 | classes.lineEnds) & live;
+        if (stops == 0) {
+            return false;
+        }
+        const int start = std::countr_zero(stops);
+        line.start = base + static_cast<std::size_t>(start);
+        live &= ~((std::uint32_t{1} << start) - 1);
+    }
+    const std::uint32_t ends = classes.lineEnds & live;
+    const std::uint32_t inLine = ends != 0 ? live & ((ends & (0u - ends)) - 1) : live;
+    if (line.equals == std::string_view::npos) {
+        const std::uint32_t equals = classes.equals & inLine;
+        const std::uint32_t beforeEquals = equals != 0 ? (equals & (0u - equals)) - 1 : inLine;
+        const std::uint32_t blanks = classes.blanks & inLine & beforeEquals;
+        if (blanks != 0 && line.firstBlank == std::string_view::npos) {
+            line.firstBlank = base + static_cast<std::size_t>(std::countr_zero(blanks));
+        }
+        if (equals != 0) {
+            line.equals = base + static_cast<std::size_t>(std::countr_zero(equals));
         }
     }
-    while (at < limit && static_cast<unsigned char>(line[at]) <= 32) {
-        ++at;
+    if (ends != 0) {
+        line.end = base + static_cast<std::size_t>(std::countr_zero(ends));
+        return true;
     }
-    return at;
+    return false;
+}
+
+// Scans the line of `bytes` that starts at `at`, ended as `SplitLines` ends lines (CR, LF or
+// NUL), sixteen bytes at a time; a typical setting line takes one or two steps.
+ScannedLine ScanLine(std::string_view bytes, std::size_t at) {
+    ScannedLine line;
+    for (; at + 16 <= bytes.size(); at += 16) {
+        if (TakeClasses(line, at, ClassifySixteen(bytes.data() + at), 0xFFFFu)) {
+            return line;
+        }
+    }
+    // The last bytes, fewer than sixteen, through a zero-padded copy: the padding is NUL,
+    // a line end, which stands for the end of the text.
+    char tail[16] = {};
+    std::memcpy(tail, bytes.data() + at, bytes.size() - at);
+    TakeClasses(line, at, ClassifySixteenBytewise(tail), 0xFFFFu);
+    if (line.start == std::string_view::npos) {
+        line.start = line.end;
+    }
+    return line;
 }
 
 // The lookup's normal form of a trimmed line, lower-cased on the way, in one pass: the same
@@ -165,11 +258,11 @@ KeyTable::KeyTable(const std::vector<std::string>& keys) {
             names_.push_back(key);
         }
     }
-    std::size_t capacity = 16;
-    while (capacity < names_.size() * 4) {
-        capacity *= 2;
+    std::size_t bucketCount = 64;
+    while (bucketCount < names_.size() * 4) {
+        bucketCount *= 2;
     }
-    slots_.resize(capacity);
+    buckets_.resize(bucketCount);
     for (std::size_t id = 0; id < names_.size(); ++id) {
         const std::string& name = names_[id];
         nameWordStart_.push_back(nameWords_.size());
@@ -186,13 +279,11 @@ KeyTable::KeyTable(const std::vector<std::string>& keys) {
             lengthsByLastByte_[static_cast<unsigned char>(name.back())] |= std::uint64_t{1}
                                                                            << name.size();
         }
-        const std::uint64_t hash = HashKey(name, name);
-        std::size_t slot = hash & (slots_.size() - 1);
-        while (slots_[slot].size != 0) {
-            slot = (slot + 1) & (slots_.size() - 1);
+        std::size_t bucket = BucketOf(name.size(), name.front(), name.back(), bucketCount);
+        while (buckets_[bucket] != 0) {
+            bucket = (bucket + 1) & (bucketCount - 1);
         }
-        slots_[slot] = {hash, static_cast<std::uint32_t>(id),
-                        static_cast<std::uint32_t>(name.size())};
+        buckets_[bucket] = static_cast<std::uint32_t>(id + 1);
     }
 }
 
@@ -205,21 +296,23 @@ std::optional<std::size_t> KeyTable::IdOf(std::string_view key) const {
     return std::nullopt;
 }
 
-std::optional<std::size_t> KeyTable::IdOfLowered(std::string_view keyPart,
-                                                 std::string_view readable) const {
+inline std::optional<std::size_t> KeyTable::IdOfLowered(std::string_view keyPart,
+                                                        std::string_view readable) const {
     const std::size_t size = keyPart.size();
-    if (size == 0 || size > kLongestFiltered ||
-        ((lengthsByLastByte_[static_cast<unsigned char>(LoweredByte(keyPart.back()))] >> size) &
-         1) == 0) {
+    if (size == 0 || size > kLongestFiltered) {
         return std::nullopt;
     }
-    const std::uint64_t hash = HashKey(keyPart, readable);
-    for (std::size_t slot = hash & (slots_.size() - 1); slots_[slot].size != 0;
-         slot = (slot + 1) & (slots_.size() - 1)) {
-        const Slot& entry = slots_[slot];
-        if (entry.hash == hash && entry.size == size &&
-            EqualsLoweredWords(keyPart, readable, &nameWords_[nameWordStart_[entry.id]])) {
-            return entry.id;
+    const char last = LoweredByte(keyPart.back());
+    if (((lengthsByLastByte_[static_cast<unsigned char>(last)] >> size) & 1) == 0) {
+        return std::nullopt;
+    }
+    const std::size_t mask = buckets_.size() - 1;
+    for (std::size_t bucket = BucketOf(size, LoweredByte(keyPart.front()), last, buckets_.size());
+         buckets_[bucket] != 0; bucket = (bucket + 1) & mask) {
+        const std::size_t id = buckets_[bucket] - 1;
+        if (names_[id].size() == size &&
+            EqualsLoweredWords(keyPart, readable, &nameWords_[nameWordStart_[id]])) {
+            return id;
         }
     }
     return std::nullopt;
@@ -228,19 +321,7 @@ std::optional<std::size_t> KeyTable::IdOfLowered(std::string_view keyPart,
 SourceIndex::SourceIndex(const KeyTable& keys, const CodePage& codePage)
     : keys_(keys), codePage_(codePage), values_(keys.Size()), missing_(keys.Size()) {}
 
-std::optional<std::size_t> SourceIndex::Candidate(std::string_view keyPart,
-                                                  std::string_view readable) const {
-    // Usually the key part is the key and the blanks before "=": then it is looked up where
-    // it stands. Only a key part with blanks inside is copied without them.
-    while (!keyPart.empty() && IsKeyBlank(keyPart.back())) {
-        keyPart.remove_suffix(1);
-    }
-    if (const auto id = keys_.IdOfLowered(keyPart, readable)) {
-        return id;
-    }
-    if (std::none_of(keyPart.begin(), keyPart.end(), IsKeyBlank)) {
-        return std::nullopt;
-    }
+std::optional<std::size_t> SourceIndex::BlankFreeCandidate(std::string_view keyPart) const {
     std::string blankFree;
     std::copy_if(keyPart.begin(), keyPart.end(), std::back_inserter(blankFree),
                  [](char byte) { return !IsKeyBlank(byte); });
@@ -248,50 +329,85 @@ std::optional<std::size_t> SourceIndex::Candidate(std::string_view keyPart,
 }
 
 bool SourceIndex::Add(std::string_view line) {
-    return AddLine(line, line.find('='), line);
-}
-
-void SourceIndex::AddText(std::string_view bytes) {
-    ForEachLineMarked(bytes, '=', [&](std::string_view line, std::size_t equals) {
-        return AddLine(line, equals, bytes);
-    });
-}
-
-bool SourceIndex::AddLine(std::string_view line, std::size_t equals, std::string_view readable) {
     if (missing_ == 0) {
         return false;
     }
+    const std::string_view trimmed = TrimBlanksView(line);
+    const std::size_t equals = trimmed.find('=');
     // The first "=" of the trimmed line is the line's own first "=": the trim removes no "=".
-    if (equals == std::string_view::npos) {
+    if (equals == std::string_view::npos || equals == 0) {
         return true;
     }
-    const std::size_t start = FirstNonBlank(line, equals, readable);
-    if (start == equals) {
-        return true;
-    }
-    line.remove_prefix(start);
-    equals -= start;
     if (!keys_.QuickTestApplies()) {
-        return SetFromNormalised(TrimBlanksView(line), std::nullopt);
+        return SetFromNormalised(trimmed, std::nullopt);
     }
-    const std::string_view keyPart = line.substr(0, equals);
-    const auto candidate = Candidate(keyPart, readable);
+    std::string_view keyPart = trimmed.substr(0, equals);
+    while (IsKeyBlank(keyPart.back())) {
+        keyPart.remove_suffix(1);
+    }
+    auto candidate = keys_.IdOfLowered(keyPart, line);
+    if (!candidate && std::any_of(keyPart.begin(), keyPart.end(), IsKeyBlank)) {
+        candidate = BlankFreeCandidate(keyPart);
+    }
     if (!candidate || values_[*candidate].offset != kUnset) {
         return true;
     }
-    const std::string_view trimmed = TrimBlanksView(line);
+    return SetCandidate(*candidate, trimmed, equals);
+}
+
+void SourceIndex::AddText(std::string_view bytes) {
+    const bool quickTest = keys_.QuickTestApplies();
+    std::size_t at = 0;
+    while (at < bytes.size() && bytes[at] != '\0' && missing_ > 0) {
+        const ScannedLine line = ScanLine(bytes, at);
+        at = line.end;
+        if (at < bytes.size() && bytes[at] == '\r') {
+            ++at;
+        }
+        if (at < bytes.size() && bytes[at] == '\n') {
+            ++at;
+        }
+        // The first "=" of the trimmed line is the line's own first "=": the trim removes no
+        // "=". Lines without one, or with nothing before it, set nothing.
+        if (line.equals == std::string_view::npos || line.equals == line.start) {
+            continue;
+        }
+        const std::string_view text = bytes.substr(line.start, line.end - line.start);
+        const std::size_t equals = line.equals - line.start;
+        if (!quickTest) {
+            SetFromNormalised(TrimBlanksView(text), std::nullopt);
+            continue;
+        }
+        // The key part without the blanks before "=" is looked up where it stands; only one
+        // with blanks inside is copied without them.
+        std::size_t keyEnd = line.equals;
+        while (IsKeyBlank(bytes[keyEnd - 1])) {
+            --keyEnd;
+        }
+        const std::string_view keyPart = bytes.substr(line.start, keyEnd - line.start);
+        auto candidate = keys_.IdOfLowered(keyPart, bytes);
+        if (!candidate && line.firstBlank < keyEnd) {
+            candidate = BlankFreeCandidate(keyPart);
+        }
+        if (candidate && values_[*candidate].offset == kUnset) {
+            SetCandidate(*candidate, TrimBlanksView(text), equals);
+        }
+    }
+}
+
+bool SourceIndex::SetCandidate(std::size_t id, std::string_view trimmed, std::size_t equals) {
     // The usual shape, "Key = value" or "Key=value", is settled without the full rule: the
     // key part is the key itself (ASCII, so no byte of it starts a two-byte character) with at
     // most one space before "=", so the normal form's key is the candidate's, and it occurs at
     // the start of the line.
-    const std::size_t keySize = keys_.NameOf(*candidate).size();
+    const std::size_t keySize = keys_.NameOf(id).size();
     const bool plainKeyPart =
         keys_.KeysAreAscii() &&
-        (keyPart.size() == keySize || (keyPart.size() == keySize + 1 && keyPart.back() == ' '));
-    if (plainKeyPart && SetSimpleValue(*candidate, trimmed.substr(equals + 1))) {
+        (equals == keySize || (equals == keySize + 1 && trimmed[keySize] == ' '));
+    if (plainKeyPart && SetSimpleValue(id, trimmed.substr(equals + 1))) {
         return missing_ > 0;
     }
-    return SetFromNormalised(trimmed, candidate);
+    return SetFromNormalised(trimmed, id);
 }
 
 bool SourceIndex::SetSimpleValue(std::size_t id, std::string_view valuePart) {

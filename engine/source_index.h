@@ -20,12 +20,6 @@ public:
     std::size_t Size() const { return names_.size(); }
     std::optional<std::size_t> IdOf(std::string_view key) const;
     const std::string& NameOf(std::size_t id) const { return names_[id]; }
-    // The id of the key that `keyPart` spells with its letters lowered, if any. Found without
-    // copying the text: a test of length and last byte turns most texts away, the rest are
-    // hashed and compared eight bytes at a time. `readable` is a range of bytes around
-    // `keyPart` that may be read, so that words can be loaded whole where they overlap it.
-    std::optional<std::size_t> IdOfLowered(std::string_view keyPart,
-                                           std::string_view readable) const;
     // False when some key itself holds a blank or is very long: then no line may be turned
     // away by its blank-free key part.
     bool QuickTestApplies() const { return quickTest_; }
@@ -34,20 +28,25 @@ public:
     bool KeysAreAscii() const { return keysAreAscii_; }
 
 private:
+    friend class SourceIndex;
+    // The id of the key that `keyPart` spells with its letters lowered, if any. Found without
+    // copying the text: a test of length and last byte turns most texts away, the rest are
+    // looked up by length and first and last byte and compared eight bytes at a time.
+    // `readable` is a range of bytes around `keyPart` that may be read, so that words can be
+    // loaded whole where they overlap it. It runs for most source lines, so it is defined
+    // where the index can inline it.
+    std::optional<std::size_t> IdOfLowered(std::string_view keyPart,
+                                           std::string_view readable) const;
+
     static constexpr std::size_t kLongestFiltered = 63;
-    struct Slot {
-        std::uint64_t hash = 0;
-        std::uint32_t id = 0;
-        // Zero for a slot no key uses.
-        std::uint32_t size = 0;
-    };
     std::vector<std::string> names_;
     // Each name as zero-padded words of eight bytes, all names one after the other, for
     // comparing eight bytes at a time; a name's words start at nameWordStart_[id].
     std::vector<std::uint64_t> nameWords_;
     std::vector<std::size_t> nameWordStart_;
-    // Open addressing over the keys' hashes, at most a quarter full.
-    std::vector<Slot> slots_;
+    // Open addressing over the keys' sizes and first and last bytes, at most a quarter full:
+    // id + 1, or 0 for an empty bucket.
+    std::vector<std::uint32_t> buckets_;
     // For each lowered last byte, bit n is set when some key of n bytes ends in it.
     std::array<std::uint64_t, 256> lengthsByLastByte_{};
     bool quickTest_ = true;
@@ -83,10 +82,10 @@ private:
         std::size_t offset = kUnset;
         std::size_t size = 0;
     };
-    // `line` with the first "=" at `equals` (npos for none); it lies inside `readable`, which
-    // the lookup may read whole words of across the line's edges.
-    bool AddLine(std::string_view line, std::size_t equals, std::string_view readable);
-    std::optional<std::size_t> Candidate(std::string_view keyPart, std::string_view readable) const;
+    std::optional<std::size_t> BlankFreeCandidate(std::string_view keyPart) const;
+    // Sets the key `id` from a trimmed line whose key part, up to the first "=" at `equals`,
+    // is that key's once its blanks are removed, if the exact rule agrees.
+    bool SetCandidate(std::size_t id, std::string_view trimmed, std::size_t equals);
     bool SetFromNormalised(std::string_view trimmed, std::optional<std::size_t> candidate);
     bool SetSimpleValue(std::size_t id, std::string_view valuePart);
     bool Set(std::size_t id, std::string_view value);
