@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,8 +23,13 @@ public:
 
 void PrintTarget(const RecordingReporter& reporter, const char* label, const char* measured,
                  const char* floor, double limit) {
-    const auto m = reporter.times.find(measured);
-    const auto f = reporter.times.find(floor);
+    // The median of the repetitions where there are several, else the one run.
+    const auto timeOf = [&](const std::string& name) {
+        const auto median = reporter.times.find(name + "_median");
+        return median != reporter.times.end() ? median : reporter.times.find(name);
+    };
+    const auto m = timeOf(measured);
+    const auto f = timeOf(floor);
     if (m == reporter.times.end() || f == reporter.times.end() || f->second <= 0) {
         return;
     }
@@ -40,7 +46,17 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // Each benchmark runs several times, the runs of different benchmarks shuffled together,
+    // and a target is judged on the medians: on a shared machine a busy spell then weighs on
+    // a target's two sides alike. Flags given on the command line come later and win.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    std::string aggregatesOnly = "--benchmark_report_aggregates_only=true";
+    arguments.insert(arguments.begin() + 1,
+                     {repetitions.data(), interleaving.data(), aggregatesOnly.data()});
+    int argumentCount = static_cast<int>(arguments.size());
+    benchmark::Initialize(&argumentCount, arguments.data());
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -12,6 +12,10 @@ namespace morvane {
 namespace {
 
 ToneCurve CurveAfter(ToneCurve curve, std::string_view value) {
+    // Most values are numbers, too short to name a curve.
+    if (value.size() < std::string_view("medium contrast").size()) {
+        return curve;
+    }
     if (FindText("medium contrast", value) > 0) {
         curve = ToneCurve::MediumContrast;
     }

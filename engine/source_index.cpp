@@ -1,5 +1,6 @@
 #include "engine/source_index.h"
 
+#include "engine/byte_classes.h"
 #include "engine/line_list.h"
 #include "engine/text.h"
 
@@ -7,10 +8,6 @@
 #include <bit>
 #include <cstring>
 #include <unordered_set>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
 
 namespace morvane {
 namespace {
@@ -79,56 +76,6 @@ bool EqualsLoweredWords(std::string_view text, std::string_view readable,
     return LoweredWord(LoadWord(text.data() + 8 * wholeWords, tail, readable)) == words[wholeWords];
 }
 
-bool IsLineEnd(char byte) {
-    return byte == '\r' || byte == '\n' || byte == '\0';
-}
-
-// Which of sixteen bytes belong to the classes a line scan looks for: bit i stands for byte i.
-struct ByteClasses {
-    std::uint32_t lineEnds = 0; // CR, LF or NUL
-    std::uint32_t equals = 0;
-    std::uint32_t blanks = 0;  // space or tab
-    std::uint32_t above32 = 0; // what a trim keeps
-};
-
-// The classes of the sixteen bytes at `at`, a byte at a time.
-ByteClasses ClassifySixteenBytewise(const char* at) {
-    ByteClasses classes;
-    for (std::uint32_t i = 0; i < 16; ++i) {
-        const char byte = at[i];
-        const std::uint32_t bit = std::uint32_t{1} << i;
-        classes.lineEnds |= IsLineEnd(byte) ? bit : 0;
-        classes.equals |= byte == '=' ? bit : 0;
-        classes.blanks |= IsKeyBlank(byte) ? bit : 0;
-        classes.above32 |= static_cast<unsigned char>(byte) > 32 ? bit : 0;
-    }
-    return classes;
-}
-
-#if defined(__SSE2__) || defined(_M_X64)
-// The same sixteen at once with SSE2, which every x86-64 processor has.
-ByteClasses ClassifySixteen(const char* at) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const auto maskOf = [](__m128i matches) {
-        return static_cast<std::uint32_t>(_mm_movemask_epi8(matches));
-    };
-    const auto is = [&](char byte) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(byte)); };
-    ByteClasses classes;
-    classes.lineEnds = maskOf(_mm_or_si128(_mm_or_si128(is('\r'), is('\n')), is('\0')));
-    classes.equals = maskOf(is('='));
-    classes.blanks = maskOf(_mm_or_si128(is(' '), is('\t')));
-    // Unsigned: a byte is at most 32 when subtracting 32 with saturation leaves zero.
-    const __m128i atMost32 =
-        _mm_cmpeq_epi8(_mm_subs_epu8(bytes, _mm_set1_epi8(32)), _mm_setzero_si128());
-    classes.above32 = ~maskOf(atMost32) & 0xFFFFu;
-    return classes;
-}
-#else
-ByteClasses ClassifySixteen(const char* at) {
-    return ClassifySixteenBytewise(at);
-}
-#endif
-
 // Where a line's text starts after its blanks, where its first "=" stands, where it ends,
 // and where the first space or tab after its start stands when that comes before the "="
 // (npos otherwise).
@@ -171,23 +118,28 @@ bool TakeClasses(ScannedLine& line, std::size_t base, ByteClasses classes, std::
     return false;
 }
 
+// The classes of the thirty-two bytes at `at`, sixteen at a time.
+ByteClasses ClassifyThirtyTwo(const char* at) {
+    const ByteClasses low = ClassifySixteen(at);
+    const ByteClasses high = ClassifySixteen(at + 16);
+    return {low.lineEnds | high.lineEnds << 16, low.equals | high.equals << 16,
+            low.blanks | high.blanks << 16, low.above32 | high.above32 << 16};
+}
+
 // Scans the line of `bytes` that starts at `at`, ended as `SplitLines` ends lines (CR, LF or
-// NUL), sixteen bytes at a time; a typical setting line takes one or two steps.
+// NUL), thirty-two bytes at a time; a typical setting line takes one step.
 ScannedLine ScanLine(std::string_view bytes, std::size_t at) {
     ScannedLine line;
-    for (; at + 16 <= bytes.size(); at += 16) {
-        if (TakeClasses(line, at, ClassifySixteen(bytes.data() + at), 0xFFFFu)) {
+    for (; at + 32 <= bytes.size(); at += 32) {
+        if (TakeClasses(line, at, ClassifyThirtyTwo(bytes.data() + at), 0xFFFFFFFFu)) {
             return line;
         }
     }
-    // The last bytes, fewer than sixteen, through a zero-padded copy: the padding is NUL,
+    // The last bytes, fewer than thirty-two, through a zero-padded copy: the padding is NUL,
     // a line end, which stands for the end of the text.
-    char tail[16] = {};
+    char tail[32] = {};
     std::memcpy(tail, bytes.data() + at, bytes.size() - at);
-    TakeClasses(line, at, ClassifySixteenBytewise(tail), 0xFFFFu);
-    if (line.start == std::string_view::npos) {
-        line.start = line.end;
-    }
+    TakeClasses(line, at, ClassifyThirtyTwo(tail), 0xFFFFFFFFu);
     return line;
 }
 
@@ -319,7 +271,10 @@ inline std::optional<std::size_t> KeyTable::IdOfLowered(std::string_view keyPart
 }
 
 SourceIndex::SourceIndex(const KeyTable& keys, const CodePage& codePage)
-    : keys_(keys), codePage_(codePage), values_(keys.Size()), missing_(keys.Size()) {}
+    : keys_(keys), codePage_(codePage), values_(keys.Size()), missing_(keys.Size()) {
+    // Room for the values of a typical preset, so that they are not moved as they come in.
+    valueBytes_.reserve(1024);
+}
 
 std::optional<std::size_t> SourceIndex::BlankFreeCandidate(std::string_view keyPart) const {
     std::string blankFree;
