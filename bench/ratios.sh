@@ -12,21 +12,31 @@ trap 'rm -rf "$data"' EXIT
 echo "Making the benchmark data in $data ..."
 "$build/bench/morvane_make_bench_data" "$data"
 
-# median RUNS PREPARE COMMAND...: runs PREPARE (untimed, may be ":") then COMMAND, RUNS times;
-# prints the median wall time and the median peak memory (KiB).
-median() {
+# compare RUNS PREPARE FLOOR MEASURED: FLOOR and MEASURED name arrays holding a command each.
+# Runs PREPARE (untimed, may be ":") then the floor command, PREPARE then the measured one,
+# RUNS times in turn, so that a busy spell on this shared machine weighs on both alike;
+# prints the median wall time and median peak memory (KiB) of the floor, then of the measured.
+compare() {
     local runs=$1 prepare=$2
-    shift 2
-    local times=() memories=() line
+    local -n floor_command=$3 measured_command=$4
+    local floor_times=() floor_memories=() times=() memories=() line
     for ((i = 0; i < runs; i++)); do
         eval "$prepare"
-        line=$("$measure" "$@")
+        line=$("$measure" "${floor_command[@]}")
+        floor_times+=("${line% *}")
+        floor_memories+=("${line#* }")
+        eval "$prepare"
+        line=$("$measure" "${measured_command[@]}")
         times+=("${line% *}")
         memories+=("${line#* }")
     done
-    local middle=$((runs / 2))
-    echo "$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$((middle + 1))p")" \
-        "$(printf '%s\n' "${memories[@]}" | sort -g | sed -n "$((middle + 1))p")"
+    echo "$(middle "${floor_times[@]}") $(middle "${floor_memories[@]}")" \
+        "$(middle "${times[@]}") $(middle "${memories[@]}")"
+}
+
+# middle VALUE...: the median.
+middle() {
+    printf '%s\n' "$@" | sort -g | sed -n "$(($# / 2 + 1))p"
 }
 
 # report LABEL MEASURED FLOOR LIMIT
@@ -42,16 +52,22 @@ out="$data/out"
 copy="$data/copy"
 fresh="rm -rf '$out' '$copy'; mkdir -p '$out' '$copy'"
 
-read -r big_cp _ < <(median 7 "$fresh" cp "$data/big.lrtemplate" "$copy/")
-read -r big_convert _ < <(median 7 "$fresh" "$cli" convert -o "$out" "$data/big.lrtemplate")
+big_cp_command=(cp "$data/big.lrtemplate" "$copy/")
+big_convert_command=("$cli" convert -o "$out" "$data/big.lrtemplate")
+read -r big_cp _ big_convert _ < <(compare 7 "$fresh" big_cp_command big_convert_command)
 
-read -r batch_cp _ < <(median 5 "$fresh" cp -r "$data/batch/." "$copy/")
-read -r batch_convert batch_memory < <(median 5 "$fresh" "$cli" convert -o "$out" "$data/batch")
-read -r _ one_memory < <(median 5 "$fresh" "$cli" convert -o "$out" "$data/batch/Preset 0.lrtemplate")
+batch_cp_command=(cp -r "$data/batch/." "$copy/")
+batch_convert_command=("$cli" convert -o "$out" "$data/batch")
+one_convert_command=("$cli" convert -o "$out" "$data/batch/Preset 0.lrtemplate")
+read -r batch_cp _ batch_convert batch_memory < \
+    <(compare 5 "$fresh" batch_cp_command batch_convert_command)
+read -r _ one_memory _ _ < <(compare 5 "$fresh" one_convert_command one_convert_command)
 
 export QT_QPA_PLATFORM=offscreen
-read -r empty_start _ < <(median 9 : "$build/bench/morvane_empty_qt_app")
-read -r morvane_start _ < <(HOME="$data/home" median 9 : "$build/bench/morvane_startup_probe")
+empty_start_command=("$build/bench/morvane_empty_qt_app")
+morvane_start_command=("$build/bench/morvane_startup_probe")
+read -r empty_start _ morvane_start _ < \
+    <(HOME="$data/home" compare 9 : empty_start_command morvane_start_command)
 
 echo
 echo "1,000,000-line preset: cp ${big_cp}s, convert ${big_convert}s"
