@@ -231,6 +231,17 @@ KeyTable::KeyTable(const std::vector<std::string>& keys) {
             lengthsByLastByte_[static_cast<unsigned char>(name.back())] |= std::uint64_t{1}
                                                                            << name.size();
         }
+        std::size_t group = 0;
+        while (group < id &&
+               (names_[group].size() != name.size() || names_[group].back() != name.back())) {
+            ++group;
+        }
+        group = group < id ? shapeGroupOf_[group] : shapeGroupSizes_.size();
+        if (group == shapeGroupSizes_.size()) {
+            shapeGroupSizes_.push_back(0);
+        }
+        shapeGroupOf_.push_back(static_cast<std::uint16_t>(group));
+        ++shapeGroupSizes_[group];
         std::size_t bucket = BucketOf(name.size(), name.front(), name.back(), bucketCount);
         while (buckets_[bucket] != 0) {
             bucket = (bucket + 1) & (bucketCount - 1);
@@ -249,13 +260,14 @@ std::optional<std::size_t> KeyTable::IdOf(std::string_view key) const {
 }
 
 inline std::optional<std::size_t> KeyTable::IdOfLowered(std::string_view keyPart,
-                                                        std::string_view readable) const {
+                                                        std::string_view readable,
+                                                        const ShapeTable& shapes) const {
     const std::size_t size = keyPart.size();
     if (size == 0 || size > kLongestFiltered) {
         return std::nullopt;
     }
     const char last = LoweredByte(keyPart.back());
-    if (((lengthsByLastByte_[static_cast<unsigned char>(last)] >> size) & 1) == 0) {
+    if (((shapes[static_cast<unsigned char>(last)] >> size) & 1) == 0) {
         return std::nullopt;
     }
     const std::size_t mask = buckets_.size() - 1;
@@ -271,7 +283,8 @@ inline std::optional<std::size_t> KeyTable::IdOfLowered(std::string_view keyPart
 }
 
 SourceIndex::SourceIndex(const KeyTable& keys, const CodePage& codePage)
-    : keys_(keys), codePage_(codePage), values_(keys.Size()), missing_(keys.Size()) {
+    : keys_(keys), codePage_(codePage), values_(keys.Size()), unsetShapes_(keys.lengthsByLastByte_),
+      unsetInShapeGroup_(keys.shapeGroupSizes_), missing_(keys.Size()) {
     // Room for the values of a typical preset, so that they are not moved as they come in.
     valueBytes_.reserve(1024);
 }
@@ -280,7 +293,7 @@ std::optional<std::size_t> SourceIndex::BlankFreeCandidate(std::string_view keyP
     std::string blankFree;
     std::copy_if(keyPart.begin(), keyPart.end(), std::back_inserter(blankFree),
                  [](char byte) { return !IsKeyBlank(byte); });
-    return keys_.IdOfLowered(blankFree, blankFree);
+    return keys_.IdOfLowered(blankFree, blankFree, unsetShapes_);
 }
 
 bool SourceIndex::Add(std::string_view line) {
@@ -300,7 +313,7 @@ bool SourceIndex::Add(std::string_view line) {
     while (IsKeyBlank(keyPart.back())) {
         keyPart.remove_suffix(1);
     }
-    auto candidate = keys_.IdOfLowered(keyPart, line);
+    auto candidate = keys_.IdOfLowered(keyPart, line, unsetShapes_);
     if (!candidate && std::any_of(keyPart.begin(), keyPart.end(), IsKeyBlank)) {
         candidate = BlankFreeCandidate(keyPart);
     }
@@ -340,7 +353,7 @@ void SourceIndex::AddText(std::string_view bytes) {
             --keyEnd;
         }
         const std::string_view keyPart = bytes.substr(line.start, keyEnd - line.start);
-        auto candidate = keys_.IdOfLowered(keyPart, bytes);
+        auto candidate = keys_.IdOfLowered(keyPart, bytes, unsetShapes_);
         if (!candidate && line.firstBlank < keyEnd) {
             candidate = BlankFreeCandidate(keyPart);
         }
@@ -379,8 +392,7 @@ bool SourceIndex::SetSimpleValue(std::size_t id, std::string_view valuePart) {
         }
         valueBytes_.push_back(LoweredByte(byte));
     }
-    values_[id] = {start, valueBytes_.size() - start};
-    --missing_;
+    MarkSet(id, start, valueBytes_.size() - start);
     return true;
 }
 
@@ -402,10 +414,18 @@ bool SourceIndex::SetFromNormalised(std::string_view trimmed,
 }
 
 bool SourceIndex::Set(std::size_t id, std::string_view value) {
-    values_[id] = {valueBytes_.size(), value.size()};
+    MarkSet(id, valueBytes_.size(), value.size());
     valueBytes_.append(value);
-    --missing_;
     return missing_ > 0;
+}
+
+void SourceIndex::MarkSet(std::size_t id, std::size_t offset, std::size_t size) {
+    values_[id] = {offset, size};
+    --missing_;
+    const std::string& name = keys_.NameOf(id);
+    if (keys_.QuickTestApplies() && --unsetInShapeGroup_[keys_.shapeGroupOf_[id]] == 0) {
+        unsetShapes_[static_cast<unsigned char>(name.back())] &= ~(std::uint64_t{1} << name.size());
+    }
 }
 
 std::optional<std::string_view> SourceIndex::Find(std::size_t id) const {

@@ -35,8 +35,12 @@ private:
     // `readable` is a range of bytes around `keyPart` that may be read, so that words can be
     // loaded whole where they overlap it. It runs for most source lines, so it is defined
     // where the index can inline it.
-    std::optional<std::size_t> IdOfLowered(std::string_view keyPart,
-                                           std::string_view readable) const;
+    // For each lowered last byte, bit n is set when some key of n bytes ends in it.
+    using ShapeTable = std::array<std::uint64_t, 256>;
+    // `shapes` is the table to test against: this table's own, or an index's copy from which
+    // the keys it has set are gone.
+    std::optional<std::size_t> IdOfLowered(std::string_view keyPart, std::string_view readable,
+                                           const ShapeTable& shapes) const;
 
     static constexpr std::size_t kLongestFiltered = 63;
     std::vector<std::string> names_;
@@ -47,8 +51,11 @@ private:
     // Open addressing over the keys' sizes and first and last bytes, at most a quarter full:
     // id + 1, or 0 for an empty bucket.
     std::vector<std::uint32_t> buckets_;
-    // For each lowered last byte, bit n is set when some key of n bytes ends in it.
-    std::array<std::uint64_t, 256> lengthsByLastByte_{};
+    ShapeTable lengthsByLastByte_{};
+    // Keys of one size ending in one byte form a group: each key's group, and the size of
+    // each group.
+    std::vector<std::uint16_t> shapeGroupOf_;
+    std::vector<std::uint16_t> shapeGroupSizes_;
     bool quickTest_ = true;
     bool keysAreAscii_ = true;
 };
@@ -89,12 +96,19 @@ private:
     bool SetFromNormalised(std::string_view trimmed, std::optional<std::size_t> candidate);
     bool SetSimpleValue(std::size_t id, std::string_view valuePart);
     bool Set(std::size_t id, std::string_view value);
+    // Records that the key `id` now has its value at `offset`.
+    void MarkSet(std::size_t id, std::size_t offset, std::size_t size);
 
     const KeyTable& keys_;
     const CodePage& codePage_;
     // The values found, one after another; values_[id] says where a key's value lies.
     std::string valueBytes_;
     std::vector<Value> values_;
+    // The key table's shape test with the keys already set left out, group by group: a line
+    // whose key is set cannot change anything, and is turned away as cheaply as one whose
+    // key the template lacks.
+    KeyTable::ShapeTable unsetShapes_;
+    std::vector<std::uint16_t> unsetInShapeGroup_;
     std::size_t missing_;
     // Work space of the exact rule, kept from line to line.
     std::string normal_;

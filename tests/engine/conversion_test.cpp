@@ -38,6 +38,11 @@ TEST(ConvertLines, TakesTheValueOfTheFirstLineSettingTheKey) {
         {{"exposure=0.35"}, "Exposure", R"(   crs:Exposure="0.35")"},
         {{"Exposure2012 = 0.5,", "Exposure = 0.35,"}, "Exposure", R"(   crs:Exposure="0.35")"},
         {{"Exposure = 0.35,", "Exposure = 0.70,"}, "Exposure", R"(   crs:Exposure="0.35")"},
+        // Keys of one size ending in one letter: setting one leaves the others to be found.
+        {{"Vibrance = 20,", "Exposure = 0.35,"}, "Exposure", R"(   crs:Exposure="0.35")"},
+        {{"Exposure = 0.35,", "GreenHue = 5,", "Exposure = 0.70,", "Vibrance = 20,"},
+         "Vibrance",
+         R"(   crs:Vibrance="20")"},
         {{"Exposure  = 0.35,"}, "Exposure", R"(   crs:Exposure="0.00")"},
         {{"Exposure 0.35,"}, "Exposure", R"(   crs:Exposure="0.00")"},
         {{"Exposure = ,"}, "Exposure", R"(   crs:Exposure="")"},
