@@ -1,10 +1,13 @@
 // Runs the benchmarks, then prints each in-process performance target with its measured
 // ratio and "ok" or "short".
+#include "bench/bench_fixtures.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -57,6 +60,10 @@ int main(int argc, char** argv) {
                      {repetitions.data(), interleaving.data(), aggregatesOnly.data()});
     int argumentCount = static_cast<int>(arguments.size());
     benchmark::Initialize(&argumentCount, arguments.data());
+    // The files are made before anything is timed, and flushed, so that writing back 20,000
+    // new entries does not fall on some benchmark's runs and not on others'.
+    morvane::bench::Fixtures::Get();
+    ::sync();
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
