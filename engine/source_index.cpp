@@ -1,7 +1,6 @@
 #include "engine/source_index.h"
 
 #include "engine/byte_classes.h"
-#include "engine/line_list.h"
 #include "engine/text.h"
 
 #include <algorithm>
