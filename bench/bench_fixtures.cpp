@@ -25,7 +25,8 @@ Fixtures::Fixtures() {
     typicalPreset = folder + "/typical.lrtemplate";
     typicalOutput = folder + "/typical.xmp";
     WriteWholeFile(typicalPreset, TypicalPreset());
-    typicalOutputSize = ConvertText(Flavour::New, TypicalPreset(), CodePage::SingleByte()).size();
+    typicalOutputSize =
+        Convert(Output::New, TypicalPreset(), {CodePage::SingleByte(), {}, false}).bytes.size();
 
     bigFolder = folder + "/big";
     std::filesystem::create_directory(bigFolder);

@@ -4,7 +4,8 @@
 #include "bench/bench_fixtures.h"
 #include "bench/preset_shapes.h"
 #include "engine/conversion.h"
-#include "platform/files.h"
+#include "engine/templates/templates.h"
+#include "presets/preset_files.h"
 #include "support/literal_conversion.h"
 
 #include <benchmark/benchmark.h>
@@ -16,48 +17,37 @@
 namespace morvane::bench {
 namespace {
 
-using Converter = LineList (*)(const LineList&, std::size_t, const LineList&, const CodePage&);
-
-// Converts a synthetic preset of state.range(0) settings in the flavour state.range(1) names.
-void ConvertBenchmark(benchmark::State& state, Converter convert) {
-    const Flavour flavour = state.range(1) == 0 ? Flavour::Old : Flavour::New;
-    const LineList source = SplitLines(SyntheticPreset(static_cast<int>(state.range(0))));
-    const auto codePage = CodePage::SingleByte();
+// Converts a synthetic preset of state.range(0) settings into the output state.range(1) names
+// (0 old, 1 new, 2 modern).
+void BM_Convert(benchmark::State& state) {
+    const auto output = static_cast<Output>(state.range(1));
+    const std::string source = SyntheticPreset(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            convert(TemplateFor(flavour), HeaderCountFor(flavour), source, codePage));
+        benchmark::DoNotOptimize(Convert(output, source, {CodePage::SingleByte(), "x", false}));
     }
     state.SetItemsProcessed(state.iterations());
 }
+BENCHMARK(BM_Convert)->ArgsProduct({{10, 120, 5000}, {0, 1, 2}});
 
-void BM_ConvertLines(benchmark::State& state) {
-    ConvertBenchmark(state, &ConvertLines);
-}
-BENCHMARK(BM_ConvertLines)->ArgsProduct({{10, 120, 5000}, {0, 1}});
-
-// The same conversion searching the whole source for every template line, for comparison.
+// The old and new outputs searching the whole source for every template line, for comparison.
 void BM_LiteralConvertLines(benchmark::State& state) {
-    ConvertBenchmark(state, &test::LiteralConvertLines);
+    const Flavour flavour = state.range(1) == 0 ? Flavour::Old : Flavour::New;
+    const LineList source = SplitLines(SyntheticPreset(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(test::LiteralConvertLines(
+            TemplateFor(flavour), HeaderCountFor(flavour), source, CodePage::SingleByte()));
+    }
+    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LiteralConvertLines)->ArgsProduct({{10, 120, 5000}, {0, 1}});
-
-// The conversion of a typical preset's bytes in memory: the part of the above that is not
-// file access.
-void BM_ConvertTypicalPresetText(benchmark::State& state) {
-    const std::string source = TypicalPreset();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(ConvertText(Flavour::New, source, CodePage::SingleByte()));
-    }
-}
-BENCHMARK(BM_ConvertTypicalPresetText);
 
 // A typical preset converted file to file, as morvane-cli does, into a folder where the
 // output does not exist yet.
 void BM_ConvertTypicalPresetFile(benchmark::State& state) {
     const Fixtures& fixtures = Fixtures::Get();
     for (auto _ : state) {
-        ConvertPreset(Flavour::New, fixtures.typicalPreset, fixtures.typicalOutput,
-                      CodePage::SingleByte());
+        ConvertPresetFile(Output::New, fixtures.typicalPreset, fixtures.typicalOutput,
+                          {CodePage::SingleByte(), {}, false});
         ::unlink(fixtures.typicalOutput.c_str());
     }
 }

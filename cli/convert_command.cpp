@@ -2,13 +2,8 @@
 
 #include "cli/progress.h"
 #include "cli/run.h"
-#include "discovery/preset_scan.h"
-#include "engine/conversion.h"
-#include "engine/conversion_report.h"
-#include "engine/modern_preset.h"
-#include "engine/path.h"
-#include "platform/file_errors.h"
-#include "platform/files.h"
+#include "engine/text/path.h"
+#include "presets/preset_scan.h"
 
 #include <ostream>
 
@@ -39,20 +34,6 @@ void PrintList(std::ostream& out, const char* label, const std::vector<std::stri
     out << '\n';
 }
 
-// Converts one preset as the options say; the report of what became of its settings.
-ConversionReport ConvertOne(const ConvertOptions& options, const std::string& source,
-                            const std::string& destination) {
-    if (options.output == Output::Modern) {
-        return ConvertModernPreset(source, destination);
-    }
-    const Flavour flavour = options.output == Output::New ? Flavour::New : Flavour::Old;
-    ConvertPreset(flavour, source, destination, options.codePage);
-    if (!options.report) {
-        return {};
-    }
-    return ReportTemplateConversion(flavour, ReadWholeFile(source), options.codePage);
-}
-
 } // namespace
 
 int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& err) {
@@ -66,13 +47,13 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
     std::size_t converted = 0;
     std::size_t failed = 0;
     for (const auto& source : sources) {
-        const std::string name = FileNameOf(source, NativePathStyle(), options.codePage);
-        const std::string destination =
-            JoinPath(options.destinationFolder,
-                     ChangeExt(name, ".xmp", NativePathStyle(), options.codePage));
+        const std::string destination = DestinationFor(
+            options.destinationFolder, FileNameOf(source, NativePathStyle(), options.codePage),
+            options.codePage);
         std::string failure;
         try {
-            const ConversionReport report = ConvertOne(options, source, destination);
+            const ConversionReport report = ConvertPresetFile(
+                options.output, source, destination, {options.codePage, {}, options.report});
             ++converted;
             progress.Clear();
             out << destination << '\n';
@@ -82,8 +63,6 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
                 PrintList(out, "left behind", report.leftBehind);
             }
         } catch (const FileError& error) {
-            failure = error.what();
-        } catch (const PresetFormatError& error) {
             failure = error.what();
         }
         if (!failure.empty()) {
@@ -115,7 +94,7 @@ int RunList(const std::string& folder, std::ostream& out, std::ostream& err) {
         err << "morvane-cli: the folder \"" << folder << "\" does not exist\n";
         return kExitUsage;
     }
-    for (const auto& name : ListPresetNames(folder)) {
+    for (const auto& name : ListPresetNames(folder, NativePathStyle(), SystemCodePage())) {
         out << name << '\n';
     }
     return kExitSuccess;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/code_page.h"
-#include "engine/templates.h"
+#include "engine/conversion.h"
+#include "presets/preset_files.h"
 
 #include <iosfwd>
 #include <string>
@@ -9,13 +9,9 @@
 
 namespace morvane::cli {
 
-// The three outputs: the two template flavours, and a preset for current Camera Raw that
-// keeps every setting of the source.
-enum class Output { Old, New, Modern };
-
 struct ConvertOptions {
     Output output = Output::Old;
-    CodePage codePage = CodePage::System();
+    CodePage codePage = SystemCodePage();
     std::string destinationFolder;
     // Preset files, and folders whose presets are all converted.
     std::vector<std::string> inputs;

@@ -1,7 +1,7 @@
 #include "cli/run.h"
 
 #include "cli/convert_command.h"
-#include "engine/path.h"
+#include "engine/text/path.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -82,7 +82,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         convert.output = flavourName == "modern" ? Output::Modern
                          : flavourName == "new"  ? Output::New
                                                  : Output::Old;
-        convert.codePage = codePageName == "936" ? CodePage::Chinese936() : CodePage::System();
+        convert.codePage = codePageName == "936" ? CodePage::Chinese936() : SystemCodePage();
         convert.destinationFolder = NativePath(convert.destinationFolder);
         std::transform(convert.inputs.begin(), convert.inputs.end(), convert.inputs.begin(),
                        NativePath);

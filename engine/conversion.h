@@ -1,39 +1,51 @@
 #pragma once
 
-#include "engine/code_page.h"
-#include "engine/line_list.h"
-#include "engine/templates.h"
+#include "engine/preset_format_error.h"
+#include "engine/text/code_page.h"
 
-#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
+// The one entry of the engine: the bytes of a Lightroom preset in, the bytes of a Camera Raw
+// preset and a report of what became of the preset's settings out. Nothing here touches a
+// file; reading and writing them is the caller's.
 namespace morvane {
 
-// Walks `templateLines` and fills it in from the lines of a source preset: the first
-// `headerCount` lines are copied, every further attribute line takes the value of the first
-// source line that sets the same key (compared case-insensitively), every other line is copied,
-// and a tone curve chosen from the values met closes the packet.
-LineList ConvertLines(const LineList& templateLines, std::size_t headerCount,
-                      const LineList& sourceLines, const CodePage& codePage = CodePage::System());
+// The three outputs: two fixed templates filled in from the preset's lines (`Old` for older
+// Camera Raw, settings version 6.5 and process version 5.7, both overridable; `New` for
+// Camera Raw 6.7 and later, 7.0 and 6.7 fixed), and `Modern`, a preset for current Camera Raw
+// holding every setting of the preset's table.
+enum class Output { Old, New, Modern };
 
-// The output file's text (every line followed by CR LF) for one flavour's built-in template
-// and the bytes of a source preset, split into lines as a loaded file would be.
-std::string ConvertText(Flavour flavour, std::string_view sourceBytes,
-                        const CodePage& codePage = CodePage::System());
+// What became of a source preset's settings in a conversion.
+struct ConversionReport {
+    // Settings written with the source's value.
+    std::vector<std::string> carried;
+    // Settings written that the source did not give (a template's defaults, or what
+    // Lightroom adds itself).
+    std::vector<std::string> defaults;
+    // Source settings not written, each with the reason.
+    std::vector<std::string> leftBehind;
+};
 
-// Loads the source preset into `sourceList`, converts it into `outputList` and saves that
-// under `destinationPath`, replacing any file of that name. Both lists keep their lines until
-// the next conversion; a source that cannot be opened leaves `sourceList` as it was and
-// `outputList` empty. Throws FileOpenError, FileCreateError or StreamWriteError.
-void ConvertPreset(const LineList& templateLines, std::size_t headerCount,
-                   const std::string& sourcePath, const std::string& destinationPath,
-                   LineList& sourceList, LineList& outputList,
-                   const CodePage& codePage = CodePage::System());
+struct ConversionOptions {
+    // How the preset's bytes are read where a byte may start a two-byte character.
+    CodePage codePage = CodePage::SingleByte();
+    // The preset's name when it has no title of its own (the modern output names it).
+    std::string_view fallbackTitle;
+    // The old and new outputs make their report only when asked: it reads the preset's table,
+    // which the conversion itself never needs. The modern output always has one.
+    bool wantReport = false;
+};
 
-// The same for one flavour's built-in template, with lists of its own.
-void ConvertPreset(Flavour flavour, const std::string& sourcePath,
-                   const std::string& destinationPath,
-                   const CodePage& codePage = CodePage::System());
+struct Converted {
+    std::string bytes;
+    ConversionReport report;
+};
+
+// Converts one preset. Throws PresetFormatError when the modern output meets a source that
+// is no readable develop preset; the template outputs take any bytes.
+Converted Convert(Output output, std::string_view sourceBytes, const ConversionOptions& options);
 
 } // namespace morvane

@@ -3,6 +3,7 @@
 // untouched header, the same lines as the literal rule-by-rule search, and a file that a
 // namespace-aware XML parser reads as a settings preset.
 #include "engine/conversion.h"
+#include "engine/templates/templates.h"
 #include "fuzz/fuzz_input.h"
 #include "support/literal_conversion.h"
 #include "support/xmp_reader.h"
@@ -32,23 +33,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const morvane::LineList source = morvane::SplitLines(bytes);
     for (const auto flavour : {morvane::Flavour::Old, morvane::Flavour::New}) {
+        const auto output =
+            flavour == morvane::Flavour::Old ? morvane::Output::Old : morvane::Output::New;
         const auto& templ = morvane::TemplateFor(flavour);
         const std::size_t headerCount = morvane::HeaderCountFor(flavour);
         for (const auto& codePage :
              {morvane::CodePage::SingleByte(), morvane::CodePage::Chinese936()}) {
-            const morvane::LineList output =
-                morvane::ConvertLines(templ, headerCount, source, codePage);
-            const std::size_t closing = output.size() - templ.size();
+            const std::string text = morvane::Convert(output, bytes, {codePage, {}, false}).bytes;
+            const morvane::LineList lines = morvane::SplitLines(text);
+            const std::size_t closing = lines.size() - templ.size();
             Require(closing == 9 || closing == 13);
             for (std::size_t i = 0; i < headerCount; ++i) {
-                Require(output[i] == templ[i]);
+                Require(lines[i] == templ[i]);
             }
-            Require(IsWellFormedPreset(output));
-            // The indexed lookup gives what the line-by-line search gives, and converting the
-            // file's bytes in place gives the same text as converting its line list.
-            Require(output ==
-                    morvane::test::LiteralConvertLines(templ, headerCount, source, codePage));
-            Require(morvane::ConvertText(flavour, bytes, codePage) == morvane::JoinLines(output));
+            Require(IsWellFormedPreset(lines));
+            // The indexed lookup over the file's bytes gives what the line-by-line search
+            // over its lines gives.
+            Require(text == morvane::JoinLines(morvane::test::LiteralConvertLines(
+                                templ, headerCount, source, codePage)));
         }
     }
     return 0;

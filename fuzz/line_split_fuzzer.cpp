@@ -1,6 +1,6 @@
 // Holds the line splitting against a reference that walks the bytes as a small state machine,
 // and checks that writing lines back and splitting them again gives the same lines.
-#include "engine/line_list.h"
+#include "engine/text/line_list.h"
 #include "fuzz/fuzz_input.h"
 
 #include <cstddef>

@@ -1,9 +1,10 @@
 // Holds each text and path primitive against a reference written another way: plain index
 // loops, a forward scan where the engine scans backwards, and the two-byte rule worked out
 // while scanning instead of beforehand. Both code-page models and both path styles run.
-#include "engine/path.h"
-#include "engine/text.h"
+#include "engine/text/path.h"
+#include "engine/text/text.h"
 #include "fuzz/fuzz_input.h"
+#include "support/literal_conversion.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -137,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     morvane::fuzz::Require(morvane::CopyText(text, from, count) ==
                            ReferenceCopy(text, from, count));
     for (const auto& codePage : {CodePage::SingleByte(), CodePage::Chinese936()}) {
-        morvane::fuzz::Require(morvane::ReplaceEvery(text, pattern, replacement, codePage) ==
+        morvane::fuzz::Require(morvane::test::ReplaceEvery(text, pattern, replacement, codePage) ==
                                ReferenceReplace(text, pattern, replacement, codePage));
         for (const auto style : {PathStyle::Windows, PathStyle::Posix}) {
             CheckPaths(text, replacement, style, codePage);

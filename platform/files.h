@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/file_bytes.h"
+
 #include <string>
 #include <string_view>
 
@@ -9,7 +11,7 @@ namespace morvane {
 
 // The whole content of a file. Throws FileOpenError naming the full path when the file
 // cannot be opened or read (a folder counts as a file that cannot be opened).
-std::string ReadWholeFile(const std::string& path);
+FileBytes ReadWholeFile(const std::string& path);
 
 // Replaces the file at `path` with `bytes`, or creates it. An existing file is replaced in one
 // step by a temporary file written beside it and flushed to disk first, so it is never left

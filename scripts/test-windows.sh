@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build-mingw
-scripts/build-windows.sh morvane-cli morvane_engine_tests morvane_discovery_tests \
+scripts/build-windows.sh morvane-cli morvane_engine_tests morvane_presets_tests \
     morvane_print_code_page
 
 # A Wine prefix of our own, created on first use; no Mono or Gecko prompts, no debug output.
@@ -91,13 +91,13 @@ check_code_page() {
 echo "Windows build under Wine, English locale:"
 check_code_page english 1252
 run_tests english morvane_engine_tests
-run_tests english morvane_discovery_tests
+run_tests english morvane_presets_tests
 smoke english system "Warm Evening" "Crisp Black and White"
 
 echo "Windows build under Wine, Simplified Chinese locale:"
 check_code_page chinese 936
 run_tests chinese morvane_engine_tests
-run_tests chinese morvane_discovery_tests
+run_tests chinese morvane_presets_tests
 smoke chinese 936 "Warm Evening" "Crisp Black and White" "柔和胶片"
 # The folder scan through FindFirstFileA names the Chinese preset in code page 936.
 listed=$("${chinese[@]}" wine "$build/cli/morvane-cli.exe" list examples | tr -d '\r' |

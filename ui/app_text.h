@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/code_page.h"
+#include "engine/text/code_page.h"
 
 #include <QString>
 #include <string>
@@ -28,6 +28,6 @@ QString ApplicationTitle(const QString& programFilePath);
 
 // An error message as the error box shows it: with a closing "." unless the message is empty
 // or the first byte of its last character is 0x2E or lower (so ")" gets none, a letter does).
-std::string WithClosingPeriod(std::string message, const CodePage& codePage = CodePage::System());
+std::string WithClosingPeriod(std::string message, const CodePage& codePage);
 
 } // namespace morvane

@@ -1,10 +1,8 @@
 #include "ui/form1.h"
 
-#include "discovery/preset_scan.h"
-#include "engine/conversion.h"
-#include "engine/modern_preset.h"
-#include "engine/path.h"
-#include "engine/templates.h"
+#include "engine/text/path.h"
+#include "presets/preset_files.h"
+#include "presets/preset_scan.h"
 #include "ui/app_text.h"
 #include "ui/dialogs.h"
 #include "ui/list_index_error.h"
@@ -60,9 +58,6 @@ TForm1::TForm1(Dialogs& dialogs, FolderDefaults defaults, const QString& applica
       defaults_(std::move(defaults)), inputMethod_(ToBytes(kPreferredInputMethod)) {
     ui_->setupUi(this);
     setWindowTitle(applicationTitle);
-    ListBox3 = TemplateFor(Flavour::Old);
-    ListBox5 = TemplateFor(Flavour::New);
-
     for (QPushButton* button : {ui_->BitBtn1, ui_->BitBtn3, ui_->BitBtn4, ui_->BitBtn5}) {
         button->setFont(ButtonFont());
         QPalette palette = button->palette();
@@ -114,7 +109,7 @@ void TForm1::RunHandler(Handler handler) {
     try {
         (this->*handler)();
     } catch (const std::exception& error) {
-        dialogs_.ErrorBox(FromBytes(WithClosingPeriod(error.what())));
+        dialogs_.ErrorBox(FromBytes(WithClosingPeriod(error.what(), SystemCodePage())));
     } catch (...) {
         dialogs_.ErrorBox(QStringLiteral("Unknown error."));
     }
@@ -158,7 +153,7 @@ void TForm1::Edit1Change() {
 
 void TForm1::RefreshPresetList() {
     // The names keep their own bytes, which a name that is not valid text would not survive.
-    presetNames_->Reset(ListPresetNames(SourceFolderText()));
+    presetNames_->Reset(ListPresetNames(SourceFolderText(), NativePathStyle(), SystemCodePage()));
 }
 
 void TForm1::BitBtn3Click() {
@@ -170,25 +165,25 @@ void TForm1::BitBtn4Click() {
 }
 
 void TForm1::ListBox1DblClick() {
-    ConvertSelected(&TForm1::ConvertForOldAcr);
+    ConvertSelected(Output::Old);
 }
 
 void TForm1::ModernSelectedClick() {
-    ConvertSelected(&TForm1::ConvertForModernAcr);
+    ConvertSelected(Output::Modern);
 }
 
 void TForm1::ModernAllClick() {
-    ConvertAll(&TForm1::ConvertForModernAcr);
+    ConvertAll(Output::Modern);
 }
 
-void TForm1::ConvertSelected(Converter convert) {
+void TForm1::ConvertSelected(Output output) {
     const std::string sourceFolder = SourceFolderText();
     const std::string destinationFolder = DestinationFolderText();
     const std::string name = PresetNameAt(SelectedRow());
     const std::string sourcePath = JoinPath(sourceFolder, name);
-    const std::string destinationPath = JoinPath(destinationFolder, ChangeExt(name, ".xmp"));
+    const std::string destinationPath = DestinationFor(destinationFolder, name, SystemCodePage());
     if (FolderExists(destinationFolder)) {
-        (this->*convert)(sourcePath, destinationPath);
+        ConvertPresetFile(output, sourcePath, destinationPath, {SystemCodePage(), {}, false});
         dialogs_.InfoBox(kConvertedOne);
     } else {
         dialogs_.InfoBox(kNoDestinationFolder);
@@ -196,14 +191,14 @@ void TForm1::ConvertSelected(Converter convert) {
 }
 
 void TForm1::BitBtn1Click() {
-    ConvertAll(&TForm1::ConvertForOldAcr);
+    ConvertAll(Output::Old);
 }
 
 void TForm1::BitBtn5Click() {
-    ConvertAll(&TForm1::ConvertForNewAcr);
+    ConvertAll(Output::New);
 }
 
-void TForm1::ConvertAll(Converter convert) {
+void TForm1::ConvertAll(Output output) {
     if (presetNames_->Names().empty()) {
         dialogs_.InfoBox(kNoSourcePresets);
         return;
@@ -215,25 +210,11 @@ void TForm1::ConvertAll(Converter convert) {
         return;
     }
     for (const auto& name : presetNames_->Names()) {
-        (this->*convert)(JoinPath(sourceFolder, name),
-                         JoinPath(destinationFolder, ChangeExt(name, ".xmp")));
+        ConvertPresetFile(output, JoinPath(sourceFolder, name),
+                          DestinationFor(destinationFolder, name, SystemCodePage()),
+                          {SystemCodePage(), {}, false});
     }
     dialogs_.InfoBox(kConvertedAll);
-}
-
-void TForm1::ConvertForOldAcr(const std::string& sourcePath, const std::string& destinationPath) {
-    ConvertPreset(ListBox3, HeaderCountFor(Flavour::Old), sourcePath, destinationPath, ListBox2,
-                  ListBox4);
-}
-
-void TForm1::ConvertForNewAcr(const std::string& sourcePath, const std::string& destinationPath) {
-    ConvertPreset(ListBox5, HeaderCountFor(Flavour::New), sourcePath, destinationPath, ListBox2,
-                  ListBox4);
-}
-
-void TForm1::ConvertForModernAcr(const std::string& sourcePath,
-                                 const std::string& destinationPath) {
-    ConvertModernPreset(sourcePath, destinationPath);
 }
 
 int TForm1::SelectedRow() const {
@@ -243,7 +224,7 @@ int TForm1::SelectedRow() const {
 }
 
 std::string TForm1::PresetNameAt(int index) const {
-    const LineList& names = presetNames_->Names();
+    const std::vector<std::string>& names = presetNames_->Names();
     if (index < 0 || static_cast<std::size_t>(index) >= names.size()) {
         throw ListIndexError(index);
     }

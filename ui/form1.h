@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/line_list.h"
+#include "engine/conversion.h"
 #include "platform/input_method.h"
 #include "ui/default_folders.h"
 
@@ -27,13 +27,6 @@ public:
            QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Hidden line lists: the last source preset's lines, the old-flavour template, the last
-    // output's lines and the new-flavour template.
-    LineList ListBox2;
-    LineList ListBox3;
-    LineList ListBox4;
-    LineList ListBox5;
-
     void FormCreate();
     void FormShow();
     void Edit1Change();
@@ -47,9 +40,6 @@ public:
     void ModernAllClick();
 
     void RefreshPresetList();
-    void ConvertForOldAcr(const std::string& sourcePath, const std::string& destinationPath);
-    void ConvertForNewAcr(const std::string& sourcePath, const std::string& destinationPath);
-    void ConvertForModernAcr(const std::string& sourcePath, const std::string& destinationPath);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -57,14 +47,14 @@ protected:
 
 private:
     using Handler = void (TForm1::*)();
-    using Converter = void (TForm1::*)(const std::string&, const std::string&);
 
     // Runs an event handler; a failure ends it and is shown in the error box, so that no
     // exception ever reaches Qt's event loop.
     void RunHandler(Handler handler);
-    void ConvertAll(Converter convert);
-    // Converts the selected preset with `convert` and confirms it.
-    void ConvertSelected(Converter convert);
+    // Converts every listed preset into `output` and confirms it.
+    void ConvertAll(Output output);
+    // Converts the selected preset into `output` and confirms it.
+    void ConvertSelected(Output output);
     // The index of the selected preset, -1 when none is selected.
     int SelectedRow() const;
     // The name of the list's item at `index`, as the bytes of the file's name. Throws

@@ -4,7 +4,7 @@
 
 namespace morvane {
 
-void PresetListModel::Reset(LineList names) {
+void PresetListModel::Reset(std::vector<std::string> names) {
     beginResetModel();
     names_ = std::move(names);
     endResetModel();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/line_list.h"
-
 #include <QAbstractListModel>
+#include <string>
+#include <vector>
 
 namespace morvane {
 
@@ -18,14 +18,14 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    void Reset(LineList names);
-    const LineList& Names() const { return names_; }
+    void Reset(std::vector<std::string> names);
+    const std::vector<std::string>& Names() const { return names_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    LineList names_;
+    std::vector<std::string> names_;
 };
 
 } // namespace morvane

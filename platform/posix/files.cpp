@@ -165,7 +165,7 @@ bool IsFolder(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::string ReadWholeFile(const std::string& path) {
+FileBytes ReadWholeFile(const std::string& path) {
     // Opening without blocking keeps a pipe without a writer from holding the open; only a
     // regular file is then read.
     Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
@@ -182,15 +182,15 @@ std::string ReadWholeFile(const std::string& path) {
     if (!S_ISREG(info.st_mode)) {
         throw FileOpenError(FullPathOf(path), kNotARegularFile);
     }
-    // Read straight into the text, sized by what the file says it holds; a file that grows
-    // meanwhile is still read to its end.
-    std::string bytes(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0) + 1, '\0');
-    std::size_t used = 0;
+    // Read straight into memory sized by what the file says it holds (one byte more, to see
+    // the end in one read); a file that grows meanwhile is still read to its end.
+    FileBytes bytes;
+    bytes.Grow(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0) + 1);
     for (;;) {
-        if (used == bytes.size()) {
-            bytes.resize(bytes.size() * 2);
+        if (bytes.Room() == 0) {
+            bytes.Grow(bytes.View().size());
         }
-        const ssize_t got = ::read(file.get(), bytes.data() + used, bytes.size() - used);
+        const ssize_t got = ::read(file.get(), bytes.End(), bytes.Room());
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -198,10 +198,9 @@ std::string ReadWholeFile(const std::string& path) {
             throw FileOpenError(FullPathOf(path), SystemErrorText(errno));
         }
         if (got == 0) {
-            bytes.resize(used);
             return bytes;
         }
-        used += static_cast<std::size_t>(got);
+        bytes.Added(static_cast<std::size_t>(got));
     }
 }
 

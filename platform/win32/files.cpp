@@ -95,7 +95,7 @@ bool IsFolder(const std::string& path) {
            (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-std::string ReadWholeFile(const std::string& path) {
+FileBytes ReadWholeFile(const std::string& path) {
     // Readers may share the file; writers may not while it is read.
     Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -106,18 +106,26 @@ std::string ReadWholeFile(const std::string& path) {
     if (GetFileType(file.get()) != FILE_TYPE_DISK) {
         throw FileOpenError(FullPathOf(path), kNotARegularFile);
     }
-    std::string bytes;
-    char buffer[65536];
+    LARGE_INTEGER size{};
+    FileBytes bytes;
+    bytes.Grow(GetFileSizeEx(file.get(), &size) && size.QuadPart > 0
+                   ? static_cast<std::size_t>(size.QuadPart) + 1
+                   : 65536);
     for (;;) {
+        if (bytes.Room() == 0) {
+            bytes.Grow(bytes.View().size());
+        }
+        const DWORD chunk =
+            bytes.Room() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.Room());
         DWORD got = 0;
-        if (!ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) {
+        if (!ReadFile(file.get(), bytes.End(), chunk, &got, nullptr)) {
             throw FileOpenError(FullPathOf(path),
                                 SystemErrorText(static_cast<int>(GetLastError())));
         }
         if (got == 0) {
             return bytes;
         }
-        bytes.append(buffer, got);
+        bytes.Added(got);
     }
 }
 

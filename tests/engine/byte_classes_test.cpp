@@ -1,6 +1,6 @@
 // The sixteen-byte classifier has a vector form and a byte-at-a-time form; both must agree
 // on every byte, the ones above 127 included.
-#include "engine/byte_classes.h"
+#include "engine/templates/byte_classes.h"
 
 #include <array>
 #include <gtest/gtest.h>

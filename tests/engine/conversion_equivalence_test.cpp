@@ -1,6 +1,7 @@
 // The engine looks each key up in a table built once per preset; the rules search the source
 // line by line for every template line. Both must give the same output for any input.
 #include "engine/conversion.h"
+#include "engine/templates/templates.h"
 #include "support/literal_conversion.h"
 
 #include <filesystem>
@@ -11,6 +12,18 @@
 
 namespace morvane {
 namespace {
+
+// The engine's output for the flavour's template.
+std::string Converted(Flavour flavour, std::string_view bytes, const CodePage& codePage) {
+    const Output output = flavour == Flavour::Old ? Output::Old : Output::New;
+    return Convert(output, bytes, {codePage, {}, false}).bytes;
+}
+
+// The rules followed literally, as the file's text.
+std::string Literal(Flavour flavour, const LineList& source, const CodePage& codePage) {
+    return JoinLines(
+        test::LiteralConvertLines(TemplateFor(flavour), HeaderCountFor(flavour), source, codePage));
+}
 
 // Lines built from the pieces that matter to the lookup: keys in any case, blanks and tabs
 // around and inside them, several "=", quotes, commas, curve names and bytes that start
@@ -71,16 +84,10 @@ TEST(ConversionEquivalence, MatchesTheLineByLineSearchOnRandomPresets) {
         const LineList source = RandomPreset(random);
         for (const auto flavour : {Flavour::Old, Flavour::New}) {
             for (const auto& codePage : {CodePage::SingleByte(), CodePage::Chinese936()}) {
-                const auto& templ = TemplateFor(flavour);
-                const std::size_t header = HeaderCountFor(flavour);
-                ASSERT_EQ(ConvertLines(templ, header, source, codePage),
-                          test::LiteralConvertLines(templ, header, source, codePage))
-                    << "round " << round;
-                // The same source as a file's bytes, converted without a line list.
+                // The lines as a file holds them: a piece "\r" ends a line there.
                 const std::string bytes = JoinLines(source);
-                ASSERT_EQ(ConvertText(flavour, bytes, codePage),
-                          JoinLines(test::LiteralConvertLines(templ, header, SplitLines(bytes),
-                                                              codePage)))
+                ASSERT_EQ(Converted(flavour, bytes, codePage),
+                          Literal(flavour, SplitLines(bytes), codePage))
                     << "round " << round;
             }
         }
@@ -94,10 +101,8 @@ TEST(ConversionEquivalence, MatchesTheLineByLineSearchOnTheExamples) {
         const LineList source = SplitLines(
             std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
         for (const auto flavour : {Flavour::Old, Flavour::New}) {
-            EXPECT_EQ(ConvertLines(TemplateFor(flavour), HeaderCountFor(flavour), source,
-                                   CodePage::SingleByte()),
-                      test::LiteralConvertLines(TemplateFor(flavour), HeaderCountFor(flavour),
-                                                source, CodePage::SingleByte()))
+            EXPECT_EQ(Converted(flavour, JoinLines(source), CodePage::SingleByte()),
+                      Literal(flavour, source, CodePage::SingleByte()))
                 << entry.path();
         }
     }

@@ -1,7 +1,6 @@
 #include "engine/conversion.h"
-#include "platform/file_errors.h"
-#include "support/system_reasons.h"
-#include "support/temp_folder.h"
+#include "engine/templates/templates.h"
+#include "engine/text/line_list.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +11,8 @@ using namespace std::string_literals;
 
 const CodePage kBytes = CodePage::SingleByte();
 
-LineList Convert(Flavour flavour, const LineList& source, const CodePage& codePage = kBytes) {
-    return ConvertLines(TemplateFor(flavour), HeaderCountFor(flavour), source, codePage);
+LineList ConvertedLines(Output output, const LineList& source, const CodePage& codePage = kBytes) {
+    return SplitLines(Convert(output, JoinLines(source), {codePage, {}, false}).bytes);
 }
 
 // The output line that the template line for `key` became, in the new flavour.
@@ -28,7 +27,7 @@ std::string NewLineFor(const LineList& output, const std::string& key) {
     return {};
 }
 
-TEST(ConvertLines, TakesTheValueOfTheFirstLineSettingTheKey) {
+TEST(Convert, TakesTheValueOfTheFirstLineSettingTheKey) {
     const struct {
         LineList source;
         std::string key;
@@ -85,11 +84,11 @@ TEST(ConvertLines, TakesTheValueOfTheFirstLineSettingTheKey) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source.back());
-        EXPECT_EQ(NewLineFor(Convert(Flavour::New, c.source), c.key), c.expected);
+        EXPECT_EQ(NewLineFor(ConvertedLines(Output::New, c.source), c.key), c.expected);
     }
 }
 
-TEST(ConvertLines, ChoosesTheToneCurveFromTheLastValueNamingOne) {
+TEST(Convert, ChoosesTheToneCurveFromTheLastValueNamingOne) {
     const std::string linear = "     <rdf:li>255, 255</rdf:li>";
     const std::string medium = "     <rdf:li>32, 22</rdf:li>";
     const std::string strong = "     <rdf:li>32, 16</rdf:li>";
@@ -112,15 +111,15 @@ TEST(ConvertLines, ChoosesTheToneCurveFromTheLastValueNamingOne) {
         {{"ToneCurveName2012 = \"Strong Contrast\","}, linear, 93},
     };
     for (const auto& c : cases) {
-        const LineList output = Convert(Flavour::New, c.source);
+        const LineList output = ConvertedLines(Output::New, c.source);
         ASSERT_EQ(output.size(), c.lineCount);
         EXPECT_EQ(output[87], c.pointLine);
     }
 }
 
-TEST(ConvertLines, NewFlavourReplacesOnlyTheLinesItFinds) {
+TEST(Convert, NewFlavourReplacesOnlyTheLinesItFinds) {
     const LineList output =
-        Convert(Flavour::New, {"Exposure = 0.35,", "WhiteBalance = \"As Shot\","});
+        ConvertedLines(Output::New, {"Exposure = 0.35,", "WhiteBalance = \"As Shot\","});
     const LineList& templ = TemplateFor(Flavour::New);
     ASSERT_EQ(output.size(), 93u);
     for (std::size_t i = 0; i < templ.size(); ++i) {
@@ -136,102 +135,68 @@ TEST(ConvertLines, NewFlavourReplacesOnlyTheLinesItFinds) {
     EXPECT_TRUE(std::equal(closing.begin(), closing.end(), output.begin() + 84));
 }
 
-TEST(ConvertLines, OldFlavourLetsTheSourceOverrideTheVersions) {
+TEST(Convert, OldFlavourLetsTheSourceOverrideTheVersions) {
     const LineList source = {"Exposure = 0.35,", "ToneCurveName = \"Medium Contrast\",",
                              "ProcessVersion = \"6.7\",", "version = 0,"};
-    const LineList old = Convert(Flavour::Old, source);
+    const LineList old = ConvertedLines(Output::Old, source);
     ASSERT_EQ(old.size(), 182u);
     EXPECT_EQ(old[8], R"(   crs:Version="0")");
     EXPECT_EQ(old[10], R"(   crs:ProcessVersion="6.7")");
     EXPECT_EQ(old[20], R"(   crs:Exposure="0.35")");
     EXPECT_EQ(old[162], R"(   crs:ToneCurveName="medium contrast")");
 
-    const LineList fresh = Convert(Flavour::New, source);
+    const LineList fresh = ConvertedLines(Output::New, source);
     EXPECT_EQ(fresh[4], R"(   crs:Version="7.0")");
     EXPECT_EQ(fresh[5], R"(   crs:ProcessVersion="6.7")");
 }
 
-TEST(ConvertLines, KeepsTheNamespaceDeclarationAndTheClosingBracket) {
+TEST(Convert, KeepsTheNamespaceDeclarationAndTheClosingBracket) {
     const LineList source = {"s:crs = \"x\",", "xmlns:crs = \"other\",", "HasSettings = true,"};
-    const LineList old = Convert(Flavour::Old, source);
+    const LineList old = ConvertedLines(Output::Old, source);
     EXPECT_EQ(old[6], TemplateFor(Flavour::Old)[6]);
     EXPECT_EQ(old[168], R"(   crs:HasSettings="true"> )");
-    EXPECT_EQ(NewLineFor(Convert(Flavour::New, source), "HasSettings"),
+    EXPECT_EQ(NewLineFor(ConvertedLines(Output::New, source), "HasSettings"),
               R"(   crs:HasSettings="true"> )");
 }
 
-TEST(ConvertLines, ReadsBytesByTheGivenCodePage) {
+TEST(Convert, ReadsBytesByTheGivenCodePage) {
     // With Chinese 936 the space after the character that 0xAD starts belongs to it, so the
     // blank before "=" stays and the key does not match.
     const LineList source = {"Exposure = \xE4\xB8\xAD,", "Saturation\xAD = 5,"};
-    EXPECT_EQ(NewLineFor(Convert(Flavour::New, source, CodePage::Chinese936()), "Exposure"),
+    EXPECT_EQ(NewLineFor(ConvertedLines(Output::New, source, CodePage::Chinese936()), "Exposure"),
               "   crs:Exposure=\"\xE4\xB8\xAD\"");
-    EXPECT_EQ(NewLineFor(Convert(Flavour::New, {"Saturation = \xAD = 5,"}, kBytes), "Saturation"),
-              "   crs:Saturation=\"&#xAD;=5\"");
-    EXPECT_EQ(NewLineFor(Convert(Flavour::New, {"Saturation = \xAD = 5,"}, CodePage::Chinese936()),
-                         "Saturation"),
-              "   crs:Saturation=\"&#xAD; =5\"");
+    EXPECT_EQ(
+        NewLineFor(ConvertedLines(Output::New, {"Saturation = \xAD = 5,"}, kBytes), "Saturation"),
+        "   crs:Saturation=\"&#xAD;=5\"");
+    EXPECT_EQ(
+        NewLineFor(ConvertedLines(Output::New, {"Saturation = \xAD = 5,"}, CodePage::Chinese936()),
+                   "Saturation"),
+        "   crs:Saturation=\"&#xAD; =5\"");
 }
 
-TEST(ConvertPreset, ReadsOddSourcesWithoutFailing) {
-    const test::TempFolder temp;
+TEST(Convert, ReadsOddSourcesWithoutFailing) {
     const struct {
         std::string name;
         std::string bytes;
         std::string expectedExposure;
     } cases[] = {
-        {"cr.lrtemplate", "s = {\rExposure = 0.35,\r}\r", R"(   crs:Exposure="0.35")"},
-        {"bom.lrtemplate",
+        {"carriage returns", "s = {\rExposure = 0.35,\r}\r", R"(   crs:Exposure="0.35")"},
+        {"byte-order mark",
          "\xEF\xBB\xBF"
          "Exposure = 0.35,\r\nContrast = 5,",
          R"(   crs:Exposure="0.00")"},
-        {"utf16.lrtemplate", "E\0x\0p\0o\0=\0001\0"s, R"(   crs:Exposure="0.00")"},
-        {"binary.lrtemplate", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, R"(   crs:Exposure="0.00")"},
-        {"long.lrtemplate", "Exposure = " + std::string(1 << 20, '7') + ",",
+        {"UTF-16", "E\0x\0p\0o\0=\0001\0"s, R"(   crs:Exposure="0.00")"},
+        {"binary", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, R"(   crs:Exposure="0.00")"},
+        {"long line", "Exposure = " + std::string(1 << 20, '7') + ",",
          "   crs:Exposure=\"" + std::string(1 << 20, '7') + "\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string source = temp.Write(c.name, c.bytes);
-        LineList sourceList;
-        LineList outputList;
-        ConvertPreset(TemplateFor(Flavour::New), 6, source, temp / "out.xmp", sourceList,
-                      outputList, kBytes);
-        EXPECT_EQ(outputList.size(), 93u);
-        EXPECT_EQ(NewLineFor(outputList, "Exposure"), c.expectedExposure);
-        EXPECT_EQ(test::ReadFile(temp / "out.xmp"), JoinLines(outputList));
+        const LineList output =
+            SplitLines(Convert(Output::New, c.bytes, {kBytes, {}, false}).bytes);
+        EXPECT_EQ(output.size(), 93u);
+        EXPECT_EQ(NewLineFor(output, "Exposure"), c.expectedExposure);
     }
-}
-
-TEST(ConvertPreset, AMissingSourceWritesNothingAndKeepsTheLastSourceLines) {
-    const test::TempFolder temp;
-    LineList sourceList;
-    LineList outputList;
-    const std::string first = temp.Write("first.lrtemplate", "Exposure = 1,");
-    ConvertPreset(TemplateFor(Flavour::Old), 5, first, temp / "first.xmp", sourceList, outputList,
-                  kBytes);
-    try {
-        ConvertPreset(TemplateFor(Flavour::Old), 5, temp / "gone.lrtemplate", temp / "gone.xmp",
-                      sourceList, outputList, kBytes);
-        FAIL() << "no error";
-    } catch (const FileOpenError& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + temp / "gone.lrtemplate" +
-                                                 "\". " + test::MissingFileReason());
-    }
-    EXPECT_EQ(sourceList, LineList{"Exposure = 1,"});
-    EXPECT_TRUE(outputList.empty());
-    EXPECT_EQ(temp.Names(), (std::vector<std::string>{"first.lrtemplate", "first.xmp"}));
-}
-
-TEST(ConvertPreset, ADestinationThatCannotBeCreatedKeepsTheOutputLines) {
-    const test::TempFolder temp;
-    const std::string source = temp.Write("a.lrtemplate", "Exposure = 1,");
-    LineList sourceList;
-    LineList outputList;
-    EXPECT_THROW(ConvertPreset(TemplateFor(Flavour::Old), 5, source, temp / "no/a.xmp", sourceList,
-                               outputList, kBytes),
-                 FileCreateError);
-    EXPECT_EQ(outputList.size(), 178u);
 }
 
 } // namespace

@@ -25,14 +25,12 @@ class GoldenConversion : public testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenConversion, WritesTheExpectedFileForBothFlavours) {
     const std::string folder = MORVANE_TEST_DATA "/golden/";
-    const test::TempFolder out;
-    for (const auto& [flavour, suffix] :
-         {std::pair{Flavour::Old, ".old.xmp"}, std::pair{Flavour::New, ".new.xmp"}}) {
+    const std::string source = test::ReadFile(folder + GetParam() + ".lrtemplate");
+    for (const auto& [output, suffix] :
+         {std::pair{Output::Old, ".old.xmp"}, std::pair{Output::New, ".new.xmp"}}) {
         SCOPED_TRACE(suffix);
-        const std::string written = out / (GetParam() + suffix);
-        ConvertPreset(flavour, folder + GetParam() + ".lrtemplate", written,
-                      CodePage::SingleByte());
-        EXPECT_EQ(test::ReadFile(written), test::ReadFile(folder + GetParam() + suffix));
+        EXPECT_EQ(Convert(output, source, {CodePage::SingleByte(), {}, false}).bytes,
+                  test::ReadFile(folder + GetParam() + suffix));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "engine/lua_table.h"
+#include "engine/modern/lua_table.h"
 
 #include <gtest/gtest.h>
 

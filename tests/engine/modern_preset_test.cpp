@@ -1,4 +1,4 @@
-#include "engine/modern_preset.h"
+#include "engine/conversion.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -6,13 +6,17 @@
 namespace morvane {
 namespace {
 
+Converted ConvertModern(std::string_view source, std::string_view fallbackTitle) {
+    return Convert(Output::Modern, source, {CodePage::SingleByte(), fallbackTitle, false});
+}
+
 const std::string kModern = MORVANE_TEST_DATA "/modern/";
 
 TEST(ConvertModern, WritesEverySettingAsLightroomWritesIt) {
-    const test::TempFolder out;
-    const ConversionReport report =
-        ConvertModernPreset(kModern + "portrait.lrtemplate", out / "portrait.xmp");
-    EXPECT_EQ(test::ReadFile(out / "portrait.xmp"), test::ReadFile(kModern + "portrait.xmp"));
+    const Converted converted =
+        ConvertModern(test::ReadFile(kModern + "portrait.lrtemplate"), "portrait");
+    EXPECT_EQ(converted.bytes, test::ReadFile(kModern + "portrait.xmp"));
+    const ConversionReport& report = converted.report;
     EXPECT_EQ(report.carried,
               (std::vector<std::string>{"CameraProfile", "ConvertToGrayscale", "EnableSplitToning",
                                         "Exposure2012", "GradientBasedCorrections",
@@ -47,24 +51,24 @@ TEST(ConvertModern, WritesNumbersInCameraRawsNotation) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
         const std::string text =
-            ConvertModern("s = { value = { settings = { " + c.setting + " } } }", "x").text;
+            ConvertModern("s = { value = { settings = { " + c.setting + " } } }", "x").bytes;
         EXPECT_NE(text.find(c.expected), std::string::npos) << text;
     }
 }
 
 TEST(ConvertModern, NamesThePresetAndDerivesAMissingUuidFromItsBytes) {
     const std::string noUuid = "s = { value = { settings = { Tint = 1 } } }";
-    const std::string text = ConvertModern(noUuid, "File Stem").text;
+    const std::string text = ConvertModern(noUuid, "File Stem").bytes;
     EXPECT_NE(text.find("<rdf:li xml:lang=\"x-default\">File Stem</rdf:li>"), std::string::npos);
     const auto at = text.find("crs:UUID=\"");
     ASSERT_NE(at, std::string::npos);
     const std::string uuid = text.substr(at + 10, 32);
     EXPECT_EQ(uuid.find_first_not_of("0123456789ABCDEF"), std::string::npos) << uuid;
-    EXPECT_EQ(ConvertModern(noUuid, "other").text.find(uuid) != std::string::npos, true);
-    EXPECT_EQ(ConvertModern(noUuid + " ", "x").text.find(uuid), std::string::npos);
+    EXPECT_EQ(ConvertModern(noUuid, "other").bytes.find(uuid) != std::string::npos, true);
+    EXPECT_EQ(ConvertModern(noUuid + " ", "x").bytes.find(uuid), std::string::npos);
     // A setting of the header's names replaces the header's own value.
     const std::string versioned =
-        ConvertModern("s = { value = { settings = { Version = \"10.2\" } } }", "x").text;
+        ConvertModern("s = { value = { settings = { Version = \"10.2\" } } }", "x").bytes;
     EXPECT_NE(versioned.find("crs:Version=\"10.2\""), std::string::npos);
     EXPECT_EQ(versioned.find("crs:Version=\"10.3\""), std::string::npos);
 }
@@ -76,7 +80,7 @@ TEST(ConvertModern, RefusesWhatIsNoDevelopPresetAndReportsWhatItCannotPlace) {
           std::string("Exposure = 0.35,")}) {
         EXPECT_THROW(ConvertModern(source, "x"), PresetFormatError) << source;
     }
-    const ModernPreset converted = ConvertModern(
+    const Converted converted = ConvertModern(
         "s = { value = { settings = { Look = { Name = \"x\" }, Tint = 1, Tint = 2, [\"a b\"] = 1, "
         "Name = \"n\", Masks = { { X = 1, X = 2 } }, Odd = { { [\"<\"] = 1 } } } } }",
         "x");
@@ -88,20 +92,7 @@ TEST(ConvertModern, RefusesWhatIsNoDevelopPresetAndReportsWhatItCannotPlace) {
                                         "Name (the preset's name and group are written apart)",
                                         "Masks (a table of a shape Camera Raw has no form for)",
                                         "Odd (a table of a shape Camera Raw has no form for)"}));
-    EXPECT_NE(converted.text.find("crs:Tint=\"+2\""), std::string::npos);
-}
-
-TEST(ConvertModernPreset, NamesTheFileItCannotRead) {
-    const test::TempFolder folder;
-    const std::string source = folder.Write("bad.lrtemplate", "s = {\n  a = \n}");
-    try {
-        ConvertModernPreset(source, folder / "bad.xmp");
-        FAIL() << "no error";
-    } catch (const PresetFormatError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Cannot read preset \"" + source + "\". line 3, column 1: unexpected '}'");
-    }
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"bad.lrtemplate"});
+    EXPECT_NE(converted.bytes.find("crs:Tint=\"+2\""), std::string::npos);
 }
 
 } // namespace

@@ -1,5 +1,4 @@
-#include "engine/path.h"
-#include "support/temp_folder.h"
+#include "engine/text/path.h"
 
 #include <gtest/gtest.h>
 
@@ -62,16 +61,6 @@ TEST(JoinPath, AddsOneDelimiterUnlessThereIsOne) {
     EXPECT_EQ(JoinPath("/p", "a", PathStyle::Posix), "/p/a");
     EXPECT_EQ(JoinPath("/p/", "a", PathStyle::Posix), "/p/a");
     EXPECT_EQ(JoinPath("", "a", PathStyle::Posix), "/a");
-}
-
-TEST(FolderExists, IsTrueForFoldersOnly) {
-    const test::TempFolder temp;
-    temp.Write("file.txt", "x");
-    EXPECT_TRUE(FolderExists(temp.path()));
-    EXPECT_TRUE(FolderExists(temp.path() + FolderDelimiter()));
-    EXPECT_FALSE(FolderExists(temp / "file.txt"));
-    EXPECT_FALSE(FolderExists(temp / "missing"));
-    EXPECT_FALSE(FolderExists(""));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "engine/templates.h"
+#include "engine/templates/templates.h"
 
 #include <gtest/gtest.h>
 

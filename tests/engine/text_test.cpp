@@ -1,4 +1,5 @@
-#include "engine/text.h"
+#include "engine/text/text.h"
+#include "support/literal_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -74,18 +75,18 @@ TEST(ReplaceEvery, ScansLeftToRightWithoutRescanning) {
         {"xyx", "x", "xx", "xxyxx"},      {"ABC", "b", "", "ABC"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ReplaceEvery(c.text, c.oldPattern, c.newText, bytes), c.expected) << c.text;
+        EXPECT_EQ(test::ReplaceEvery(c.text, c.oldPattern, c.newText, bytes), c.expected) << c.text;
     }
 }
 
 TEST(ReplaceEvery, PassesOverOccurrencesStartingOnASecondByte) {
     const std::string text = "\xE4\xB8\xAD = x";
-    EXPECT_EQ(ReplaceEvery(text, " =", "=", CodePage::Chinese936()), text);
-    EXPECT_EQ(ReplaceEvery(text, " =", "=", CodePage::SingleByte()), "\xE4\xB8\xAD= x");
+    EXPECT_EQ(test::ReplaceEvery(text, " =", "=", CodePage::Chinese936()), text);
+    EXPECT_EQ(test::ReplaceEvery(text, " =", "=", CodePage::SingleByte()), "\xE4\xB8\xAD= x");
     // After the skipped occurrence the search goes on one byte further.
-    EXPECT_EQ(ReplaceEvery("\xAD = a = b", " =", "=", CodePage::Chinese936()), "\xAD = a= b");
+    EXPECT_EQ(test::ReplaceEvery("\xAD = a = b", " =", "=", CodePage::Chinese936()), "\xAD = a= b");
     // A lead byte at the very end has no second byte.
-    EXPECT_EQ(ReplaceEvery("a\x81", "\x81", "!", CodePage::Chinese936()), "a!");
+    EXPECT_EQ(test::ReplaceEvery("a\x81", "\x81", "!", CodePage::Chinese936()), "a!");
 }
 
 TEST(CodePage, ReadsCharactersFromTheStart) {

@@ -2,6 +2,7 @@
 // XMP, and every Camera Raw setting holds the value the source meant, which catches an
 // escaping mistake by its meaning rather than by its bytes.
 #include "engine/conversion.h"
+#include "engine/templates/templates.h"
 #include "support/temp_folder.h"
 #include "support/xmp_reader.h"
 
@@ -18,10 +19,9 @@ const std::vector<std::string> kMedium = {"0, 0",     "32, 22",   "64, 56",
                                           "128, 128", "192, 196", "255, 255"};
 
 test::XmpReading ConvertAndRead(Flavour flavour, const std::string& source) {
-    const test::TempFolder out;
-    const std::string written = out / "out.xmp";
-    ConvertPreset(flavour, source, written, CodePage::SingleByte());
-    return test::ReadXmp(test::ReadFile(written));
+    const Output output = flavour == Flavour::Old ? Output::Old : Output::New;
+    return test::ReadXmp(
+        Convert(output, test::ReadFile(source), {CodePage::SingleByte(), {}, false}).bytes);
 }
 
 // The template's defaults, as a parser reads them from a preset converted from nothing.

@@ -1,7 +1,7 @@
 // Files and folders from a hostile or broken world, fed to morvane-cli and the engine: for
 // each, what the user is told and what is left on disk.
 #include "cli/cli_runner.h"
-#include "engine/conversion.h"
+#include "presets/preset_files.h"
 #include "support/scratch_mount.h"
 #include "support/temp_folder.h"
 #include "support/xmp_reader.h"
@@ -38,8 +38,8 @@ Settings SettingsIn(const std::string& path) {
 
 Settings DefaultSettings() {
     const TempFolder folder;
-    ConvertPreset(Flavour::Old, folder.Write("none.lrtemplate", ""), folder / "none.xmp",
-                  CodePage::SingleByte());
+    ConvertPresetFile(Output::Old, folder.Write("none.lrtemplate", ""), folder / "none.xmp",
+                      {CodePage::SingleByte(), {}, false});
     return SettingsIn(folder / "none.xmp");
 }
 

@@ -1,10 +1,38 @@
 #include "support/literal_conversion.h"
 
-#include "engine/templates.h"
-#include "engine/text.h"
-#include "engine/xml_value.h"
+#include "engine/templates/templates.h"
+#include "engine/text/text.h"
+#include "engine/text/xml_value.h"
 
 namespace morvane::test {
+
+std::string ReplaceEvery(std::string_view text, std::string_view oldPattern,
+                         std::string_view newText, const CodePage& codePage) {
+    if (oldPattern.empty()) {
+        return std::string(text);
+    }
+    const std::vector<bool> secondBytes = codePage.SecondBytes(text);
+    std::string result;
+    result.reserve(text.size());
+    std::size_t copiedUpTo = 0;
+    std::size_t searchFrom = 0;
+    for (;;) {
+        const auto found = text.find(oldPattern, searchFrom);
+        if (found == std::string_view::npos) {
+            break;
+        }
+        if (secondBytes[found]) {
+            searchFrom = found + 1;
+            continue;
+        }
+        result.append(text.substr(copiedUpTo, found - copiedUpTo));
+        result.append(newText);
+        copiedUpTo = found + oldPattern.size();
+        searchFrom = copiedUpTo;
+    }
+    result.append(text.substr(copiedUpTo));
+    return result;
+}
 
 LineList LiteralConvertLines(const LineList& templateLines, std::size_t headerCount,
                              const LineList& sourceLines, const CodePage& codePage) {

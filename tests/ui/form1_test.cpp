@@ -1,4 +1,4 @@
-#include "engine/templates.h"
+#include "engine/templates/templates.h"
 #include "support/fake_dialogs.h"
 #include "support/temp_folder.h"
 #include "ui/form1.h"
@@ -241,8 +241,6 @@ TEST_F(Form1Test, DoubleClickConvertsOnePresetInTheOldFlavour) {
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 178);
     EXPECT_NE(written.find("   crs:ProcessVersion=\"6.7\"\r\n"), std::string::npos);
     EXPECT_NE(written.find("   crs:Exposure=\"0.35\"\r\n"), std::string::npos);
-    EXPECT_EQ(form->ListBox4.size(), 178u);
-    EXPECT_EQ(form->ListBox2.size(), 2u);
 }
 
 TEST_F(Form1Test, DoubleClickWithoutASelectionFailsWithTheListIndexError) {
@@ -375,14 +373,6 @@ TEST_F(Form1Test, NamesThatAreNotValidTextStillConvert) {
     DoubleClickRow(0);
     EXPECT_EQ(dialogs.calls, Calls{kConvertedOne});
     EXPECT_EQ(destination.Names(), std::vector<std::string>{"\xC5\xAF\xC9\xAB.xmp"});
-}
-
-TEST_F(Form1Test, TemplatesAreLoadedWithTheWindow) {
-    Start();
-    EXPECT_EQ(form->ListBox3, TemplateFor(Flavour::Old));
-    EXPECT_EQ(form->ListBox5, TemplateFor(Flavour::New));
-    EXPECT_TRUE(form->ListBox2.empty());
-    EXPECT_TRUE(form->ListBox4.empty());
 }
 
 } // namespace

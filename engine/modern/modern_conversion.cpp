@@ -1,0 +1,171 @@
+#include "engine/modern/modern_conversion.h"
+
+#include "engine/modern/camera_raw_notation.h"
+#include "engine/modern/lua_table.h"
+#include "engine/modern/setting_placement.h"
+#include "engine/modern/xmp_writer.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+
+namespace morvane {
+namespace {
+
+// The Camera Raw version whose preset format is written.
+constexpr const char* kFormatVersion = "10.3";
+
+// 32 upper-case hex digits: the source's uuid without its hyphens, or a hash of its bytes.
+std::string PresetUuid(const LuaValue* uuid, std::string_view sourceBytes) {
+    if (uuid != nullptr && uuid->kind == LuaValue::Kind::String) {
+        std::string digits;
+        for (const char c : uuid->text) {
+            if (c != '-') {
+                digits.push_back(c >= 'a' && c <= 'f' ? static_cast<char>(c - 32) : c);
+            }
+        }
+        if (digits.size() == 32 &&
+            digits.find_first_not_of("0123456789ABCDEF") == std::string::npos) {
+            return digits;
+        }
+    }
+    std::uint64_t halves[2] = {14695981039346656037ull, 0x84222325CBF29CE4ull};
+    for (auto& hash : halves) {
+        for (const char c : sourceBytes) {
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        }
+    }
+    char buffer[33];
+    std::snprintf(buffer, sizeof buffer, "%016llX%016llX",
+                  static_cast<unsigned long long>(halves[0]),
+                  static_cast<unsigned long long>(halves[1]));
+    return buffer;
+}
+
+std::string TextOr(const LuaValue* value, std::string_view fallback) {
+    return value != nullptr && value->kind == LuaValue::Kind::String && !value->text.empty()
+               ? value->text
+               : std::string(fallback);
+}
+
+} // namespace
+
+Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackTitle) {
+    const LuaValue root = ReadLuaPreset(sourceBytes);
+    if (!root.IsTable()) {
+        throw PresetFormatError("the preset is not a table");
+    }
+    const LuaValue* type = root.Find("type");
+    if (type != nullptr && type->kind == LuaValue::Kind::String && type->text != "Develop") {
+        throw PresetFormatError("a " + type->text + " template, not a develop preset");
+    }
+    const LuaValue* value = root.Find("value");
+    const LuaValue* settings = value != nullptr ? value->Find("settings") : nullptr;
+    if (settings == nullptr || !settings->IsTable()) {
+        throw PresetFormatError("no value.settings table");
+    }
+
+    Converted result;
+    ConversionReport& report = result.report;
+    std::string attributes;
+    const std::string indent = "   ";
+    // The attributes Lightroom writes first; a setting of the source with the same name is
+    // written in its place, in the source's order.
+    const auto header = [&](std::string_view name, std::string_view text) {
+        if (settings->Find(name) == nullptr) {
+            AppendAttribute(attributes, indent, name, text);
+            report.defaults.push_back(std::string(name));
+        }
+    };
+    header("PresetType", "Normal");
+    header("Cluster", "");
+    header("UUID", PresetUuid(value->Find("uuid"), sourceBytes));
+    header("SupportsAmount", "False");
+    for (const char* flag :
+         {"SupportsColor", "SupportsMonochrome", "SupportsHighDynamicRange",
+          "SupportsNormalDynamicRange", "SupportsSceneReferred", "SupportsOutputReferred"}) {
+        header(flag, "True");
+    }
+    header("CameraModelRestriction", "");
+    header("Copyright", "");
+    header("ContactInfo", "");
+    header("Version", kFormatVersion);
+    // The process version decides how Camera Raw renders: written as the source has it,
+    // never made up.
+    const LuaValue* processVersion = settings->Find("ProcessVersion");
+    if (processVersion != nullptr && IsScalar(*processVersion)) {
+        AppendAttribute(attributes, indent, "ProcessVersion",
+                        ScalarText("ProcessVersion", *processVersion, false));
+    }
+
+    // A key set twice keeps its last value, as Lua itself does.
+    std::map<std::string, std::size_t> lastIndex;
+    for (std::size_t i = 0; i < settings->fields.size(); ++i) {
+        lastIndex[settings->fields[i].name] = i;
+    }
+
+    bool hasVignette = false;
+    bool hasHasSettings = false;
+    std::string arrays;
+    for (std::size_t i = 0; i < settings->fields.size(); ++i) {
+        const LuaField& field = settings->fields[i];
+        const std::string& key = field.name;
+        if (field.positional) {
+            report.leftBehind.push_back("an unnamed item of the settings table");
+            continue;
+        }
+        if (lastIndex[key] != i) {
+            report.leftBehind.push_back(key + " (set again later in the table, which wins)");
+            continue;
+        }
+        const LuaValue& setting = field.value;
+        const Placed placed = Place(key, setting);
+        switch (placed.placement) {
+        case Placement::LeftBehind:
+            report.leftBehind.push_back(key + " (" + placed.reason + ")");
+            continue;
+        case Placement::WrittenApart:
+            hasHasSettings = hasHasSettings || key == "HasSettings";
+            break;
+        case Placement::Attribute:
+            AppendAttribute(attributes, indent, key, ScalarText(key, setting, false));
+            hasVignette = hasVignette || key.starts_with("PostCropVignette");
+            break;
+        case Placement::PointList:
+            AppendPointList(arrays, key, setting);
+            break;
+        case Placement::List:
+            AppendList(arrays, indent, key, setting);
+            break;
+        }
+        report.carried.push_back(key);
+    }
+    if (hasVignette && settings->Find("OverrideLookVignette") == nullptr) {
+        AppendAttribute(attributes, indent, "OverrideLookVignette", "True");
+        report.defaults.push_back("OverrideLookVignette (added as Lightroom adds it)");
+    }
+    AppendAttribute(attributes, indent, "HasSettings", "True");
+    if (!hasHasSettings) {
+        report.defaults.push_back("HasSettings");
+    }
+
+    const std::string title =
+        TextOr(root.Find("title"), TextOr(root.Find("internalName"), fallbackTitle));
+    const std::string group = TextOr(root.Find("group"), "User Presets");
+
+    std::string& text = result.bytes;
+    text = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\" x:xmptk=\"Adobe XMP Core 5.6-c140 79.160451, "
+           "2017/05/06-01:08:21        \">\n"
+           " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+           "  <rdf:Description rdf:about=\"\"\n"
+           "    xmlns:crs=\"http://ns.adobe.com/camera-raw-settings/1.0/\"";
+    text += attributes;
+    text += ">\n";
+    AppendLanguageAlternative(text, "Name", title);
+    AppendLanguageAlternative(text, "Group", group);
+    text += arrays;
+    text += "  </rdf:Description>\n </rdf:RDF>\n</x:xmpmeta>\n";
+    return result;
+}
+
+} // namespace morvane

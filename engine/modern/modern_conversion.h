@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/conversion.h"
+
+#include <string_view>
+
+namespace morvane {
+
+// A settings preset for current Camera Raw holding every setting of the source preset, read
+// from its table rather than matched line by line, written the way current Lightroom writes
+// presets. `fallbackTitle` names the preset when it has no title. Throws PresetFormatError
+// for bad syntax or a preset that is not a develop preset.
+Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackTitle);
+
+} // namespace morvane

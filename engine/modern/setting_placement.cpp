@@ -1,0 +1,117 @@
+#include "engine/modern/setting_placement.h"
+
+#include "engine/modern/camera_raw_notation.h"
+
+#include <set>
+
+namespace morvane {
+namespace {
+
+bool AllPositional(const LuaValue& table, LuaValue::Kind kind) {
+    for (const auto& field : table.fields) {
+        if (!field.positional || field.value.kind != kind) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether `name` can stand after "crs:" in XML: a letter or "_", then letters, digits, "_",
+// "-" or "." (ASCII only).
+bool IsSettingName(std::string_view name) {
+    if (name.empty() || !((name[0] >= 'A' && name[0] <= 'Z') ||
+                          (name[0] >= 'a' && name[0] <= 'z') || name[0] == '_')) {
+        return false;
+    }
+    for (const char c : name) {
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+              c == '_' || c == '-' || c == '.')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether `table` (a setting's value) can be written as Camera Raw writes such a setting:
+// a list of texts, of numbers, or of corrections whose fields are scalars, lists of texts or
+// lists of such corrections in turn.
+bool IsPlaceableList(const LuaValue& table, int depth);
+
+bool IsPlaceableStruct(const LuaValue& table, int depth) {
+    if (depth > 4) {
+        return false;
+    }
+    std::set<std::string_view> names;
+    for (const auto& field : table.fields) {
+        if (field.positional || !IsSettingName(field.name) || !names.insert(field.name).second) {
+            return false;
+        }
+        if (!IsScalar(field.value) &&
+            !(field.value.IsTable() && IsPlaceableList(field.value, depth + 1))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsPlaceableList(const LuaValue& table, int depth) {
+    if (!table.text.empty()) {
+        return false;
+    }
+    if (AllPositional(table, LuaValue::Kind::String) ||
+        AllPositional(table, LuaValue::Kind::Number)) {
+        return true;
+    }
+    for (const auto& field : table.fields) {
+        if (!field.positional || !field.value.IsTable() || !field.value.text.empty() ||
+            !IsPlaceableStruct(field.value, depth)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Placed Behind(std::string reason) {
+    return {Placement::LeftBehind, std::move(reason)};
+}
+
+} // namespace
+
+bool IsScalar(const LuaValue& value) {
+    return value.kind == LuaValue::Kind::Boolean || value.kind == LuaValue::Kind::Number ||
+           value.kind == LuaValue::Kind::String;
+}
+
+Placed Place(std::string_view key, const LuaValue& value) {
+    if (!IsSettingName(key)) {
+        return Behind("not a name a Camera Raw setting can have");
+    }
+    if (key == "Name" || key == "Group") {
+        return Behind("the preset's name and group are written apart");
+    }
+    if ((key == "ProcessVersion" && IsScalar(value)) || key == "HasSettings") {
+        return {Placement::WrittenApart, {}};
+    }
+    if (key.starts_with("Enable") && value.kind == LuaValue::Kind::Boolean && value.boolean) {
+        return Behind("an enabled panel, dropped as Lightroom does");
+    }
+    if (IsScalar(value)) {
+        return {Placement::Attribute, {}};
+    }
+    if (value.kind == LuaValue::Kind::Nil) {
+        return Behind("nil");
+    }
+    if (value.fields.empty()) {
+        return Behind("an empty list: nothing to write");
+    }
+    if (IsPointList(key)) {
+        if (AllPositional(value, LuaValue::Kind::Number) && value.fields.size() % 2 == 0) {
+            return {Placement::PointList, {}};
+        }
+    } else if (IsPlaceableList(value, 0)) {
+        return {Placement::List, {}};
+    }
+    return Behind("a table of a shape Camera Raw has no form for");
+}
+
+} // namespace morvane

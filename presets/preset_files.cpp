@@ -1,0 +1,46 @@
+#include "presets/preset_files.h"
+
+#include "engine/text/path.h"
+#include "platform/code_page.h"
+#include "platform/files.h"
+
+namespace morvane {
+
+PresetReadError::PresetReadError(const std::string& fullPath, const std::string& reason)
+    : FileError("Cannot read preset \"" + fullPath + "\". " + reason) {}
+
+CodePage SystemCodePage() {
+    return CodePage(SystemLeadBytes());
+}
+
+bool FolderExists(const std::string& path) {
+    return IsFolder(path);
+}
+
+std::string DestinationFor(std::string_view folder, std::string_view presetName,
+                           const CodePage& codePage) {
+    return JoinPath(folder, ChangeExt(presetName, ".xmp", NativePathStyle(), codePage));
+}
+
+ConversionReport ConvertPresetFile(Output output, const std::string& sourcePath,
+                                   const std::string& destinationPath,
+                                   const ConversionOptions& options) {
+    const FileBytes source = ReadWholeFile(sourcePath);
+    const std::string name = FileNameOf(sourcePath, NativePathStyle(), options.codePage);
+    const std::string stem =
+        name.substr(0, name.size() - ExtOf(name, NativePathStyle(), options.codePage).size());
+    ConversionOptions withTitle = options;
+    if (withTitle.fallbackTitle.empty()) {
+        withTitle.fallbackTitle = stem;
+    }
+    Converted converted;
+    try {
+        converted = Convert(output, source.View(), withTitle);
+    } catch (const PresetFormatError& error) {
+        throw PresetReadError(FullPathOf(sourcePath), error.what());
+    }
+    WriteWholeFile(destinationPath, converted.bytes);
+    return std::move(converted.report);
+}
+
+} // namespace morvane

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/conversion.h"
+#include "engine/text/code_page.h"
+#include "platform/file_errors.h"
+
+#include <string>
+#include <string_view>
+
+// Preset files on disk: the engine's conversion between a source file and a destination file,
+// and the few facts about paths that the window and the command line share.
+namespace morvane {
+
+// A source file that is no readable develop preset: "Cannot read preset "<full path>".
+// <reason>". A file error like any other to those who report it.
+class PresetReadError : public FileError {
+public:
+    PresetReadError(const std::string& fullPath, const std::string& reason);
+};
+
+// The code page the system uses for file names and 8-bit text.
+CodePage SystemCodePage();
+
+// True when the file system reports the path as a folder; false for the empty text.
+bool FolderExists(const std::string& path);
+
+// Where the preset file named `presetName` is written in `folder`: the folder text as typed,
+// a delimiter unless it ends in one, and the name with its extension replaced by ".xmp".
+std::string DestinationFor(std::string_view folder, std::string_view presetName,
+                           const CodePage& codePage);
+
+// Reads the source file, converts it and writes the result under `destinationPath`, replacing
+// any file of that name. The preset's file name (without extension) stands in for a missing
+// title. Returns the conversion's report. Throws the file errors of the platform layer, or
+// PresetReadError for a source the modern output cannot read.
+ConversionReport ConvertPresetFile(Output output, const std::string& sourcePath,
+                                   const std::string& destinationPath,
+                                   const ConversionOptions& options);
+
+} // namespace morvane

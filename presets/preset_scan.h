@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/text/code_page.h"
+#include "engine/text/path.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+
+// The extension pattern of source presets.
+inline constexpr std::string_view kPresetPattern = "*.lrtemplate";
+
+// Full paths of the files in `folder` whose extension, lower-cased, equals the pattern's
+// ("*" followed by the extension with its dot), in the order the file system yields them.
+// Each path is the folder text as typed, a delimiter and the name. Subfolders are neither
+// listed nor searched; a folder that cannot be read gives an empty list.
+std::vector<std::string> FindFilesByExt(const std::string& folder, std::string_view pattern,
+                                        PathStyle style, const CodePage& codePage);
+
+// The file names of the presets in `folder`, in scan order; empty when it is no folder.
+std::vector<std::string> ListPresetNames(const std::string& folder, PathStyle style,
+                                         const CodePage& codePage);
+
+} // namespace morvane

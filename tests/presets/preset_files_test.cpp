@@ -1,0 +1,199 @@
+// Reading and writing whole files, and converting one preset file into another.
+#include "engine/text/path.h"
+#include "platform/file_errors.h"
+#include "platform/files.h"
+#include "presets/preset_files.h"
+#include "support/system_reasons.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace morvane {
+namespace {
+
+TEST(WholeFiles, RoundTripEveryByte) {
+    const test::TempFolder temp;
+    const std::string bytes("a\r\nb\0\n\xFF", 7);
+    WriteWholeFile(temp / "out.txt", bytes);
+    EXPECT_EQ(ReadWholeFile(temp / "out.txt").View(), bytes);
+    WriteWholeFile(temp / "empty.txt", "");
+    EXPECT_EQ(ReadWholeFile(temp / "empty.txt").View(), "");
+}
+
+TEST(ReadWholeFile, ReportsTheFullPathAndTheSystemReason) {
+    const test::TempFolder temp;
+    temp.MakeFolder("sub");
+    try {
+        ReadWholeFile(temp / "sub/../missing.lrtemplate");
+        FAIL() << "no error";
+    } catch (const FileOpenError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + temp / "missing.lrtemplate" +
+                                                 "\". " + test::MissingFileReason());
+    }
+    EXPECT_THROW(ReadWholeFile(temp / "sub"), FileOpenError);
+}
+
+TEST(WriteWholeFile, ReportsAFileThatCannotBeCreated) {
+    const test::TempFolder temp;
+    try {
+        WriteWholeFile(JoinPath(temp / "missing", "out.xmp"), "x");
+        FAIL() << "no error";
+    } catch (const FileCreateError& error) {
+        const std::string message = error.what();
+        const std::string path = JoinPath(temp / "missing", "out.xmp");
+        EXPECT_EQ(message.substr(0, message.rfind('"') + 1), "Cannot create file \"" + path + "\"");
+    }
+}
+
+TEST(WriteWholeFile, LeavesAFolderOfTheSameNameAlone) {
+    const test::TempFolder temp;
+    temp.MakeFolder("out.xmp");
+    try {
+        WriteWholeFile(temp / "out.xmp", "x");
+        FAIL() << "no error";
+    } catch (const FileCreateError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + temp / "out.xmp" + "\". " +
+                                                 test::FolderInTheWayReason());
+    }
+    EXPECT_EQ(temp.Names(), std::vector<std::string>{"out.xmp"});
+}
+
+#ifndef _WIN32
+// Permissions and file-size limits as POSIX systems have them.
+TEST(WriteWholeFile, LeavesAReadOnlyFileAsItWas) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "the superuser may write to read-only files";
+    }
+    const test::TempFolder temp;
+    const std::string file = temp.Write("out.xmp", "old");
+    ::chmod(file.c_str(), 0444);
+    try {
+        WriteWholeFile(file, "new\r\n");
+        FAIL() << "no error";
+    } catch (const FileCreateError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot create file \"" + file + "\". Permission denied");
+    }
+    EXPECT_EQ(test::ReadFile(file), "old");
+}
+
+TEST(WriteWholeFile, ReplacesAnExistingFileAndItsPermissionsStay) {
+    const test::TempFolder temp;
+    const std::string file = temp.Write("out.xmp", "a much longer old content");
+    ::chmod(file.c_str(), 0640);
+    WriteWholeFile(file, "new\r\n");
+    EXPECT_EQ(test::ReadFile(file), "new\r\n");
+    struct stat info {};
+    ::stat(file.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(temp.Names(), std::vector<std::string>{"out.xmp"});
+}
+
+// Lowers the largest file this process may write, as a full disk would, for one scope.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST(WriteWholeFile, AShortWriteKeepsTheExistingFileAndLeavesNoPartialFile) {
+    const test::TempFolder temp;
+    const std::string file = temp.Write("out.xmp", "previous preset");
+    const std::string big(100000, 'x');
+    {
+        const FileSizeLimit limit(4096);
+        try {
+            WriteWholeFile(file, big);
+            FAIL() << "no error";
+        } catch (const StreamWriteError& error) {
+            EXPECT_EQ(std::string(error.what()), "Stream write error");
+        }
+    }
+    EXPECT_EQ(test::ReadFile(file), "previous preset");
+    EXPECT_EQ(temp.Names(), std::vector<std::string>{"out.xmp"});
+}
+
+#endif
+
+TEST(StripSystemText, DropsTrailingBlanksControlsAndPeriods) {
+    EXPECT_EQ(StripSystemText("The system cannot find the file specified.\r\n"),
+              "The system cannot find the file specified");
+    EXPECT_EQ(StripSystemText("Access is denied. . \t"), "Access is denied");
+    EXPECT_EQ(StripSystemText("v1.2 ok"), "v1.2 ok");
+    EXPECT_EQ(StripSystemText(" ."), "");
+}
+
+// Each way a conversion between files can fail writes nothing and names the file.
+TEST(ConvertPresetFile, AFailureNamesTheFileAndWritesNothing) {
+    const test::TempFolder temp;
+    const std::string bad = temp.Write("bad.lrtemplate", "s = {\n  a = \n}");
+    const std::string good = temp.Write("good.lrtemplate", "Exposure = 1,");
+    const ConversionOptions options{CodePage::SingleByte(), {}, false};
+    const struct {
+        Output output;
+        std::string source;
+        std::string destination;
+        std::string message;
+    } cases[] = {
+        {Output::Old, temp / "gone.lrtemplate", temp / "gone.xmp",
+         "Cannot open file \"" + temp / "gone.lrtemplate" + "\". " + test::MissingFileReason()},
+        {Output::Modern, bad, temp / "bad.xmp",
+         "Cannot read preset \"" + bad + "\". line 3, column 1: unexpected '}'"},
+        {Output::New, good, JoinPath(temp / "no", "good.xmp"),
+         "Cannot create file \"" + JoinPath(temp / "no", "good.xmp") + "\""},
+    };
+    for (const auto& c : cases) {
+        try {
+            ConvertPresetFile(c.output, c.source, c.destination, options);
+            ADD_FAILURE() << "no error for " << c.source;
+        } catch (const FileError& error) {
+            EXPECT_EQ(std::string(error.what()).substr(0, c.message.size()), c.message);
+        }
+    }
+    EXPECT_EQ(temp.Names(), (std::vector<std::string>{"bad.lrtemplate", "good.lrtemplate"}));
+}
+
+TEST(ConvertPresetFile, WritesTheOutputAndNamesAnUntitledPresetAfterItsFile) {
+    const test::TempFolder temp;
+    const std::string source =
+        temp.Write("My Look.lrtemplate", "s = { value = { settings = { Exposure = 1 } } }");
+    const ConversionReport report = ConvertPresetFile(Output::Modern, source, temp / "out.xmp",
+                                                      {CodePage::SingleByte(), {}, false});
+    EXPECT_EQ(report.carried, std::vector<std::string>{"Exposure"});
+    EXPECT_NE(test::ReadFile(temp / "out.xmp").find(">My Look</rdf:li>"), std::string::npos);
+    EXPECT_EQ(DestinationFor("out", "a.b.LRTEMPLATE", CodePage::SingleByte()),
+              JoinPath("out", "a.b.xmp"));
+}
+
+TEST(FolderExists, IsTrueForFoldersOnly) {
+    const test::TempFolder temp;
+    temp.Write("file.txt", "x");
+    EXPECT_TRUE(FolderExists(temp.path()));
+    EXPECT_TRUE(FolderExists(temp.path() + FolderDelimiter()));
+    EXPECT_FALSE(FolderExists(temp / "file.txt"));
+    EXPECT_FALSE(FolderExists(temp / "missing"));
+    EXPECT_FALSE(FolderExists(""));
+}
+
+} // namespace
+} // namespace morvane

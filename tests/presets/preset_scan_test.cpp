@@ -1,0 +1,102 @@
+#include "presets/preset_scan.h"
+#include "support/temp_folder.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace morvane {
+namespace {
+
+using Names = std::vector<std::string>;
+
+const PathStyle kPosix = PathStyle::Posix;
+const CodePage kBytes = CodePage::SingleByte();
+
+// The names of a folder's entries in the order the system enumerates them.
+std::vector<std::string> EnumerationOrder(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* stream = ::opendir(folder.c_str());
+    while (const dirent* entry = ::readdir(stream)) {
+        names.emplace_back(entry->d_name);
+    }
+    ::closedir(stream);
+    return names;
+}
+
+TEST(FindFilesByExt, MatchesTheExtensionWithoutRegardToCase) {
+    const test::TempFolder temp;
+    for (const char* name : {"A.lrtemplate", "B.LRTEMPLATE", "C.LrTemplate", "D.lrtemplate.bak",
+                             "E.xmp", "lrtemplate", ".hidden.lrtemplate", "x.lrtemplatex"}) {
+        temp.Write(name, "");
+    }
+    temp.MakeFolder("F.lrtemplate");
+    Names paths = FindFilesByExt(temp.path(), "*.lrtemplate", kPosix, kBytes);
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (Names{temp / ".hidden.lrtemplate", temp / "A.lrtemplate",
+                            temp / "B.LRTEMPLATE", temp / "C.LrTemplate"}));
+}
+
+TEST(FindFilesByExt, KeepsTheFileSystemsOrder) {
+    const test::TempFolder temp;
+    for (int i = 0; i < 40; ++i) {
+        temp.Write("preset " + std::to_string(i) + ".lrtemplate", "");
+        temp.Write("other " + std::to_string(i) + ".txt", "");
+    }
+    Names expected;
+    for (const auto& name : EnumerationOrder(temp.path())) {
+        if (name.ends_with(".lrtemplate")) {
+            expected.push_back(name);
+        }
+    }
+    EXPECT_EQ(ListPresetNames(temp.path(), kPosix, kBytes), expected);
+}
+
+TEST(FindFilesByExt, UsesTheFolderTextAsTyped) {
+    const test::TempFolder temp;
+    temp.Write("a.lrtemplate", "");
+    const std::string typed = temp.path() + "/";
+    EXPECT_EQ(FindFilesByExt(typed, "*.lrtemplate", kPosix, kBytes),
+              Names{temp.path() + "//a.lrtemplate"});
+    EXPECT_EQ(ListPresetNames(typed, kPosix, kBytes), Names{"a.lrtemplate"});
+}
+
+TEST(FindFilesByExt, ListsNamesThatAreNotValidInTheLocale) {
+    const test::TempFolder temp;
+    const std::string gbkName = "\xC5\xAF\xC9\xAB.lrtemplate"; // "warm colour" in GBK
+    temp.Write(gbkName, "Exposure = 1,");
+    EXPECT_EQ(ListPresetNames(temp.path(), kPosix, kBytes), Names{gbkName});
+    EXPECT_EQ(ListPresetNames(temp.path(), kPosix, CodePage::Chinese936()), Names{gbkName});
+}
+
+TEST(FindFilesByExt, NeverSearchesSubfolders) {
+    const test::TempFolder temp;
+    temp.MakeFolder("sub");
+    temp.Write("sub/inner.lrtemplate", "");
+    ::symlink(temp.path().c_str(), (temp / "loop.lrtemplate").c_str());
+    temp.Write("top.lrtemplate", "");
+    ::symlink((temp / "top.lrtemplate").c_str(), (temp / "link.lrtemplate").c_str());
+    Names names = ListPresetNames(temp.path(), kPosix, kBytes);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (Names{"link.lrtemplate", "top.lrtemplate"}));
+}
+
+TEST(ListPresetNames, IsEmptyForAnythingButAReadableFolder) {
+    const test::TempFolder temp;
+    const std::string file = temp.Write("file.lrtemplate", "");
+    EXPECT_TRUE(ListPresetNames(temp / "missing", kPosix, kBytes).empty());
+    EXPECT_TRUE(ListPresetNames(file, kPosix, kBytes).empty());
+    EXPECT_TRUE(ListPresetNames("", kPosix, kBytes).empty());
+    EXPECT_TRUE(FindFilesByExt(temp / "missing", "*.lrtemplate", kPosix, kBytes).empty());
+    if (::geteuid() != 0) {
+        const std::string locked = temp.MakeFolder("locked");
+        temp.Write("locked/x.lrtemplate", "");
+        ::chmod(locked.c_str(), 0);
+        EXPECT_TRUE(ListPresetNames(locked, kPosix, kBytes).empty());
+    }
+}
+
+} // namespace
+} // namespace morvane
