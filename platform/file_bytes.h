@@ -6,25 +6,38 @@
 
 namespace morvane {
 
-// The bytes of a file read into memory of their own. The memory is not cleared before the
-// read fills it: for a file of tens of megabytes, clearing it first costs more than the read.
+// The bytes of a file in memory: read into memory of their own, which is not cleared before
+// the read fills it, or a read-only mapping of the file itself (large files, where filling
+// fresh memory would cost many times the conversion).
 class FileBytes {
 public:
+    // Gives back the memory of a mapping.
+    using Release = void (*)(const char* data, std::size_t size);
+
     FileBytes() = default;
+    // Bytes held elsewhere, given back by `release` when this goes.
+    FileBytes(const char* data, std::size_t size, Release release);
+    FileBytes(FileBytes&& other) noexcept;
+    FileBytes& operator=(FileBytes&& other) noexcept;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes();
 
-    std::string_view View() const { return {data_.get(), size_}; }
+    std::string_view View() const { return {data_, size_}; }
 
-    // Room for at least `room` more bytes after those read so far; `Grow` keeps them.
+    // Reading into memory of their own: room for at least `room` more bytes after those read
+    // so far, kept by `Grow`; where the next bytes go, and how many of them arrived.
     std::size_t Room() const { return capacity_ - size_; }
     void Grow(std::size_t room);
-    // Where the next bytes go, and how many of them arrived.
-    char* End() { return data_.get() + size_; }
+    char* End() { return owned_.get() + size_; }
     void Added(std::size_t count) { size_ += count; }
 
 private:
-    std::unique_ptr<char[]> data_;
+    std::unique_ptr<char[]> owned_;
+    const char* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+    Release release_ = nullptr;
 };
 
 } // namespace morvane

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-// File access as the engine needs it: whole files, byte for byte, with the system's own
+// File access as the preset files need it: whole files, byte for byte, with the system's own
 // reasons in the error messages. Paths are byte strings in the system's 8-bit encoding.
 namespace morvane {
 

@@ -1,7 +1,8 @@
 #include "engine/modern/camera_raw_notation.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <set>
 
 namespace morvane {
@@ -101,22 +102,24 @@ int DecimalsOf(std::string_view key) {
     return -1;
 }
 
+// `number` with `decimals` digits after the point, "-0.00" written "0.00".
+std::string FixedNumber(double number, int decimals) {
+    char buffer[400];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed, decimals);
+    std::string text(buffer, written.ptr);
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) {
+        text.erase(0, 1);
+    }
+    return text;
+}
+
 // A number in Camera Raw's notation for the setting `key`.
 std::string SettingNumber(std::string_view key, const LuaValue& number) {
-    std::string text;
     const int decimals = DecimalsOf(key);
-    if (decimals >= 0) {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, number.number);
-        text = buffer;
-        if (text.find_first_not_of("-0.") == std::string::npos) {
-            text = text.substr(text.front() == '-' ? 1 : 0);
-        }
-    } else {
-        text = PlainNumber(number);
-    }
-    if (number.number > 0 && kSignedSettings.contains(key) && text.front() != '+') {
-        text.insert(0, "+");
+    std::string text = decimals >= 0 ? FixedNumber(number.number, decimals) : PlainNumber(number);
+    if (number.number > 0 && text.front() != '+' && kSignedSettings.contains(key)) {
+        return "+" + text;
     }
     return text;
 }
@@ -124,12 +127,14 @@ std::string SettingNumber(std::string_view key, const LuaValue& number) {
 } // namespace
 
 std::string PlainNumber(const LuaValue& number) {
+    // Whole numbers up to 10^15 are written without decimals; -0 as 0.
     if (std::abs(number.number) < 1e15 && number.number == std::floor(number.number)) {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%.0f", number.number == 0 ? 0.0 : number.number);
-        return buffer;
+        char buffer[24];
+        const auto written =
+            std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(number.number));
+        return std::string(buffer, written.ptr);
     }
-    return number.text;
+    return std::string(number.text);
 }
 
 std::string ScalarText(std::string_view key, const LuaValue& value, bool nested) {
@@ -140,7 +145,7 @@ std::string ScalarText(std::string_view key, const LuaValue& value, bool nested)
     case LuaValue::Kind::Number:
         return nested ? PlainNumber(value) : SettingNumber(key, value);
     default:
-        return value.text;
+        return std::string(value.text);
     }
 }
 

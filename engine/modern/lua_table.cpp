@@ -46,12 +46,12 @@ class Reader {
 public:
     explicit Reader(std::string_view text) : text_(text) {}
 
-    LuaValue Preset() {
+    LuaDocument Preset() {
         if (text_.substr(0, 3) == "\xEF\xBB\xBF") {
             at_ = 3;
         }
         SkipBlanks();
-        const std::string name = Name();
+        const std::string_view name = Name();
         SkipBlanks();
         if (name != "return") {
             Expect('=');
@@ -62,7 +62,7 @@ public:
         if (at_ < text_.size()) {
             Fail("unexpected text after the preset's table");
         }
-        return value;
+        return LuaDocument(std::move(value), std::move(decoded_));
     }
 
 private:
@@ -114,7 +114,7 @@ private:
         }
     }
 
-    std::string Name() {
+    std::string_view Name() {
         if (!IsNameStart(Peek()) || AtEnd()) {
             Fail("expected a name");
         }
@@ -122,7 +122,13 @@ private:
         while (!AtEnd() && (IsNameStart(Peek()) || IsDigit(Peek()))) {
             ++at_;
         }
-        return std::string(text_.substr(start, at_ - start));
+        return text_.substr(start, at_ - start);
+    }
+
+    // Keeps a text whose escapes were decoded for as long as the document lives.
+    std::string_view Keep(std::string text) {
+        decoded_.push_back(std::make_unique<std::string>(std::move(text)));
+        return *decoded_.back();
     }
 
     // At "[": the level of a long bracket "[==[" (the number of "="), or -1 when it is none.
@@ -134,7 +140,7 @@ private:
         return Peek(i) == '[' && at_ + i < text_.size() ? static_cast<int>(i - 1) : -1;
     }
 
-    std::string LongString() {
+    std::string_view LongString() {
         const int level = LongBracketLevel();
         at_ += static_cast<std::size_t>(level) + 2;
         // A line end right after the opening bracket is not part of the text.
@@ -153,15 +159,25 @@ private:
             at_ = text_.size();
             Fail("unfinished long string or comment");
         }
-        std::string content(text_.substr(at_, end - at_));
+        const std::string_view content = text_.substr(at_, end - at_);
         at_ = end + closing.size();
         return content;
     }
 
-    std::string QuotedString() {
+    // The string's text: a view of the preset's bytes when it holds no escape, else its
+    // decoded text, kept by the document.
+    std::string_view QuotedString() {
         const char quote = Peek();
         ++at_;
-        std::string content;
+        const std::size_t start = at_;
+        while (!AtEnd() && Peek() != quote && Peek() != '\\' && Peek() != '\n' && Peek() != '\r') {
+            ++at_;
+        }
+        if (Peek() == quote && !AtEnd()) {
+            ++at_;
+            return text_.substr(start, at_ - 1 - start);
+        }
+        std::string content(text_.substr(start, at_ - start));
         for (;;) {
             if (AtEnd() || Peek() == '\n' || Peek() == '\r') {
                 Fail("unfinished string");
@@ -169,7 +185,7 @@ private:
             const char c = Peek();
             ++at_;
             if (c == quote) {
-                return content;
+                return Keep(std::move(content));
             }
             if (c != '\\') {
                 content.push_back(c);
@@ -308,10 +324,14 @@ private:
         if (IsNameStart(Peek())) {
             Fail("malformed number");
         }
-        if (negative) {
-            value.text.push_back('-');
+        // Written with its sign: a view from the "-" when it stands right before the digits.
+        if (!negative) {
+            value.text = text_.substr(start, at_ - start);
+        } else if (text_[start - 1] == '-') {
+            value.text = text_.substr(start - 1, at_ - start + 1);
+        } else {
+            value.text = Keep("-" + std::string(text_.substr(start, at_ - start)));
         }
-        value.text.append(text_.substr(start, at_ - start));
         if (negative) {
             value.number = -value.number;
         }
@@ -350,7 +370,7 @@ private:
             return Number(false);
         }
         if (IsNameStart(c)) {
-            const std::string name = Name();
+            const std::string_view name = Name();
             LuaValue value;
             if (name == "true" || name == "false") {
                 value.kind = LuaValue::Kind::Boolean;
@@ -372,7 +392,7 @@ private:
                 if (Peek() != '"' && Peek() != '\'') {
                     Fail("expected a string after ZSTR");
                 }
-                std::string localised = QuotedString();
+                const std::string_view localised = QuotedString();
                 if (parenthesised) {
                     SkipBlanks();
                     Expect(')');
@@ -390,12 +410,12 @@ private:
             if (Peek() == '(' && !AtEnd()) {
                 return Call(name, depth + 1);
             }
-            Fail("unexpected name '" + name + "'");
+            Fail("unexpected name '" + std::string(name) + "'");
         }
         Fail(std::string("unexpected '") + c + "'");
     }
 
-    LuaValue Call(const std::string& name, int depth) {
+    LuaValue Call(std::string_view name, int depth) {
         if (depth > kDeepestNesting) {
             Fail("tables nested too deep");
         }
@@ -483,6 +503,7 @@ private:
 
     std::string_view text_;
     std::size_t at_ = 0;
+    std::vector<std::unique_ptr<std::string>> decoded_;
 };
 
 } // namespace
@@ -502,7 +523,10 @@ LuaSyntaxError::LuaSyntaxError(std::size_t lineNumber, std::size_t columnNumber,
                         std::to_string(columnNumber) + ": " + what),
       line(lineNumber), column(columnNumber) {}
 
-LuaValue ReadLuaPreset(std::string_view text) {
+LuaDocument::LuaDocument(LuaValue root, std::vector<std::unique_ptr<std::string>> decodedTexts)
+    : root_(std::move(root)), decodedTexts_(std::move(decodedTexts)) {}
+
+LuaDocument ReadLuaPreset(std::string_view text) {
     return Reader(text).Preset();
 }
 

@@ -2,12 +2,13 @@
 
 #include "engine/modern/camera_raw_notation.h"
 #include "engine/modern/lua_table.h"
+#include "engine/modern/setting_index.h"
 #include "engine/modern/setting_placement.h"
 #include "engine/modern/xmp_writer.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
+#include <string>
 
 namespace morvane {
 namespace {
@@ -43,21 +44,23 @@ std::string PresetUuid(const LuaValue* uuid, std::string_view sourceBytes) {
 }
 
 std::string TextOr(const LuaValue* value, std::string_view fallback) {
-    return value != nullptr && value->kind == LuaValue::Kind::String && !value->text.empty()
-               ? value->text
-               : std::string(fallback);
+    return std::string(value != nullptr && value->kind == LuaValue::Kind::String &&
+                               !value->text.empty()
+                           ? value->text
+                           : fallback);
 }
 
 } // namespace
 
 Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackTitle) {
-    const LuaValue root = ReadLuaPreset(sourceBytes);
+    const LuaDocument document = ReadLuaPreset(sourceBytes);
+    const LuaValue& root = document.Root();
     if (!root.IsTable()) {
         throw PresetFormatError("the preset is not a table");
     }
     const LuaValue* type = root.Find("type");
     if (type != nullptr && type->kind == LuaValue::Kind::String && type->text != "Develop") {
-        throw PresetFormatError("a " + type->text + " template, not a develop preset");
+        throw PresetFormatError("a " + std::string(type->text) + " template, not a develop preset");
     }
     const LuaValue* value = root.Find("value");
     const LuaValue* settings = value != nullptr ? value->Find("settings") : nullptr;
@@ -65,16 +68,33 @@ Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackT
         throw PresetFormatError("no value.settings table");
     }
 
+    // A key set twice keeps its last value, as Lua itself does.
+    const std::size_t fieldCount = settings->fields.size();
+    const SettingIndex lastIndex(*settings);
+    const auto lastSetting = [&](std::string_view name) -> const LuaValue* {
+        const auto found = lastIndex.Find(name);
+        return found ? &settings->fields[*found].value : nullptr;
+    };
+
     Converted result;
     ConversionReport& report = result.report;
-    std::string attributes;
+    report.carried.reserve(fieldCount);
+    // The packet is written in one piece: its start, the attributes, then what follows them.
+    std::string& text = result.bytes;
+    // Room for what a table of plain settings becomes, so that the text is not moved.
+    text.reserve(2 * sourceBytes.size() + 4096);
+    text = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\" x:xmptk=\"Adobe XMP Core 5.6-c140 79.160451, "
+           "2017/05/06-01:08:21        \">\n"
+           " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+           "  <rdf:Description rdf:about=\"\"\n"
+           "    xmlns:crs=\"http://ns.adobe.com/camera-raw-settings/1.0/\"";
     const std::string indent = "   ";
     // The attributes Lightroom writes first; a setting of the source with the same name is
     // written in its place, in the source's order.
-    const auto header = [&](std::string_view name, std::string_view text) {
-        if (settings->Find(name) == nullptr) {
-            AppendAttribute(attributes, indent, name, text);
-            report.defaults.push_back(std::string(name));
+    const auto header = [&](std::string_view name, std::string_view written) {
+        if (!lastIndex.Find(name)) {
+            AppendAttribute(text, indent, name, written);
+            report.defaults.emplace_back(name);
         }
     };
     header("PresetType", "Normal");
@@ -92,16 +112,10 @@ Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackT
     header("Version", kFormatVersion);
     // The process version decides how Camera Raw renders: written as the source has it,
     // never made up.
-    const LuaValue* processVersion = settings->Find("ProcessVersion");
+    const LuaValue* processVersion = lastSetting("ProcessVersion");
     if (processVersion != nullptr && IsScalar(*processVersion)) {
-        AppendAttribute(attributes, indent, "ProcessVersion",
+        AppendAttribute(text, indent, "ProcessVersion",
                         ScalarText("ProcessVersion", *processVersion, false));
-    }
-
-    // A key set twice keeps its last value, as Lua itself does.
-    std::map<std::string, std::size_t> lastIndex;
-    for (std::size_t i = 0; i < settings->fields.size(); ++i) {
-        lastIndex[settings->fields[i].name] = i;
     }
 
     bool hasVignette = false;
@@ -109,26 +123,27 @@ Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackT
     std::string arrays;
     for (std::size_t i = 0; i < settings->fields.size(); ++i) {
         const LuaField& field = settings->fields[i];
-        const std::string& key = field.name;
+        const std::string_view key = field.name;
         if (field.positional) {
-            report.leftBehind.push_back("an unnamed item of the settings table");
+            report.leftBehind.emplace_back("an unnamed item of the settings table");
             continue;
         }
-        if (lastIndex[key] != i) {
-            report.leftBehind.push_back(key + " (set again later in the table, which wins)");
+        if (lastIndex.Find(key) != i) {
+            report.leftBehind.push_back(std::string(key) +
+                                        " (set again later in the table, which wins)");
             continue;
         }
         const LuaValue& setting = field.value;
         const Placed placed = Place(key, setting);
         switch (placed.placement) {
         case Placement::LeftBehind:
-            report.leftBehind.push_back(key + " (" + placed.reason + ")");
+            report.leftBehind.push_back(std::string(key) + " (" + placed.reason + ")");
             continue;
         case Placement::WrittenApart:
             hasHasSettings = hasHasSettings || key == "HasSettings";
             break;
         case Placement::Attribute:
-            AppendAttribute(attributes, indent, key, ScalarText(key, setting, false));
+            AppendAttribute(text, indent, key, ScalarText(key, setting, false));
             hasVignette = hasVignette || key.starts_with("PostCropVignette");
             break;
         case Placement::PointList:
@@ -138,13 +153,13 @@ Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackT
             AppendList(arrays, indent, key, setting);
             break;
         }
-        report.carried.push_back(key);
+        report.carried.emplace_back(key);
     }
-    if (hasVignette && settings->Find("OverrideLookVignette") == nullptr) {
-        AppendAttribute(attributes, indent, "OverrideLookVignette", "True");
+    if (hasVignette && !lastIndex.Find("OverrideLookVignette")) {
+        AppendAttribute(text, indent, "OverrideLookVignette", "True");
         report.defaults.push_back("OverrideLookVignette (added as Lightroom adds it)");
     }
-    AppendAttribute(attributes, indent, "HasSettings", "True");
+    AppendAttribute(text, indent, "HasSettings", "True");
     if (!hasHasSettings) {
         report.defaults.push_back("HasSettings");
     }
@@ -153,13 +168,6 @@ Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackT
         TextOr(root.Find("title"), TextOr(root.Find("internalName"), fallbackTitle));
     const std::string group = TextOr(root.Find("group"), "User Presets");
 
-    std::string& text = result.bytes;
-    text = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\" x:xmptk=\"Adobe XMP Core 5.6-c140 79.160451, "
-           "2017/05/06-01:08:21        \">\n"
-           " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
-           "  <rdf:Description rdf:about=\"\"\n"
-           "    xmlns:crs=\"http://ns.adobe.com/camera-raw-settings/1.0/\"";
-    text += attributes;
     text += ">\n";
     AppendLanguageAlternative(text, "Name", title);
     AppendLanguageAlternative(text, "Group", group);

@@ -2,6 +2,9 @@
 
 #include "engine/modern/camera_raw_notation.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <set>
 
 namespace morvane {
@@ -19,17 +22,21 @@ bool AllPositional(const LuaValue& table, LuaValue::Kind kind) {
 // Whether `name` can stand after "crs:" in XML: a letter or "_", then letters, digits, "_",
 // "-" or "." (ASCII only).
 bool IsSettingName(std::string_view name) {
-    if (name.empty() || !((name[0] >= 'A' && name[0] <= 'Z') ||
-                          (name[0] >= 'a' && name[0] <= 'z') || name[0] == '_')) {
+    // For each byte: 1 where a name may hold it, 2 where it may also start one.
+    static constexpr auto kNameBytes = [] {
+        std::array<std::uint8_t, 256> bytes{};
+        for (int c = 0; c < 256; ++c) {
+            const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+            const bool other = (c >= '0' && c <= '9') || c == '-' || c == '.';
+            bytes[static_cast<std::size_t>(c)] = letter ? 3 : other ? 1 : 0;
+        }
+        return bytes;
+    }();
+    const auto byteClass = [](char c) { return kNameBytes[static_cast<unsigned char>(c)]; };
+    if (name.empty() || (byteClass(name.front()) & 2) == 0) {
         return false;
     }
-    for (const char c : name) {
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-              c == '_' || c == '-' || c == '.')) {
-            return false;
-        }
-    }
-    return true;
+    return std::all_of(name.begin(), name.end(), [&](char c) { return byteClass(c) != 0; });
 }
 
 // Whether `table` (a setting's value) can be written as Camera Raw writes such a setting:

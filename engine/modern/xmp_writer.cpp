@@ -15,16 +15,14 @@ void AppendStruct(std::string& out, const std::string& indent, const LuaValue& t
     out += indent + "<rdf:Description";
     for (const auto& field : table.fields) {
         if (IsScalar(field.value)) {
-            out += "\n" + indent + " crs:" + field.name + "=\"" +
-                   EscapedXmlText(ScalarText(field.name, field.value, true)) + "\"";
+            AppendAttribute(out, indent + " ", field.name,
+                            ScalarText(field.name, field.value, true));
         }
     }
     std::string children;
     for (const auto& field : table.fields) {
         if (field.value.IsTable()) {
-            children += indent + " <crs:" + field.name + ">\n";
-            AppendSeq(children, indent + "  ", field.value);
-            children += indent + " </crs:" + field.name + ">\n";
+            AppendList(children, indent + " ", field.name, field.value);
         }
     }
     if (children.empty()) {
@@ -53,21 +51,27 @@ void AppendSeq(std::string& out, const std::string& indent, const LuaValue& tabl
 
 void AppendAttribute(std::string& out, std::string_view indent, std::string_view name,
                      std::string_view value) {
-    out += "\n";
+    out += '\n';
     out += indent;
     out += "crs:";
     out += name;
     out += "=\"";
-    out += EscapedXmlText(value);
+    AppendEscapedXmlText(out, value);
     out += '"';
 }
 
 void AppendList(std::string& out, std::string_view indent, std::string_view key,
                 const LuaValue& list) {
-    const std::string open = std::string(indent) + "<crs:" + std::string(key) + ">\n";
-    out += open;
-    AppendSeq(out, std::string(indent) + " ", list);
-    out += std::string(indent) + "</crs:" + std::string(key) + ">\n";
+    const std::string inner = std::string(indent) + " ";
+    out += indent;
+    out += "<crs:";
+    out += key;
+    out += ">\n";
+    AppendSeq(out, inner, list);
+    out += indent;
+    out += "</crs:";
+    out += key;
+    out += ">\n";
 }
 
 void AppendPointList(std::string& out, std::string_view key, const LuaValue& points) {

@@ -19,13 +19,13 @@ std::vector<std::string> SourceSettingNames(std::string_view sourceBytes) {
         }
     };
     try {
-        const LuaValue root = ReadLuaPreset(sourceBytes);
-        const LuaValue* value = root.Find("value");
+        const LuaDocument document = ReadLuaPreset(sourceBytes);
+        const LuaValue* value = document.Root().Find("value");
         const LuaValue* settings = value != nullptr ? value->Find("settings") : nullptr;
         if (settings != nullptr && settings->IsTable()) {
             for (const auto& field : settings->fields) {
                 if (!field.positional) {
-                    add(field.name);
+                    add(std::string(field.name));
                 }
             }
             return names;

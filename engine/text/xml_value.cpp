@@ -138,10 +138,14 @@ std::string QuotedAttributeValue(std::string_view value) {
     return quoted;
 }
 
+void AppendEscapedXmlText(std::string& out, std::string_view text) {
+    AppendEscaped(out, text, true);
+}
+
 std::string EscapedXmlText(std::string_view text) {
     std::string escaped;
     escaped.reserve(text.size());
-    AppendEscaped(escaped, text, true);
+    AppendEscapedXmlText(escaped, text);
     return escaped;
 }
 

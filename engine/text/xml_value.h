@@ -20,4 +20,7 @@ void AppendQuotedAttributeValue(std::string& out, std::string_view value);
 // and line ends become character references, so that a parser gives them back unchanged.
 std::string EscapedXmlText(std::string_view text);
 
+// The same, appended to `out`.
+void AppendEscapedXmlText(std::string& out, std::string_view text);
+
 } // namespace morvane

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -15,6 +16,20 @@
 
 namespace morvane {
 namespace {
+
+// Files from this size on are mapped rather than read.
+constexpr std::size_t kSmallestMappedFile = std::size_t{1} << 20;
+
+#ifdef MAP_POPULATE
+// The whole mapping is set up at once rather than page by page as it is read.
+constexpr int kMapWhole = MAP_POPULATE;
+#else
+constexpr int kMapWhole = 0;
+#endif
+
+void Unmap(const char* data, std::size_t size) {
+    ::munmap(const_cast<char*>(data), size);
+}
 
 // Closes a descriptor when it goes out of scope.
 class Descriptor {
@@ -182,10 +197,21 @@ FileBytes ReadWholeFile(const std::string& path) {
     if (!S_ISREG(info.st_mode)) {
         throw FileOpenError(FullPathOf(path), kNotARegularFile);
     }
-    // Read straight into memory sized by what the file says it holds (one byte more, to see
-    // the end in one read); a file that grows meanwhile is still read to its end.
+    // A large file is mapped rather than read: the pages the system already holds are used as
+    // they are. (Should the file be cut short while it is mapped, reading the lost part ends
+    // the program; no output is then left half-written, as every output is written aside
+    // first.)
+    const auto size = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
+    if (size >= kSmallestMappedFile) {
+        void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | kMapWhole, file.get(), 0);
+        if (mapped != MAP_FAILED) {
+            return FileBytes(static_cast<const char*>(mapped), size, Unmap);
+        }
+    }
+    // Others are read straight into memory sized by what the file says it holds (one byte
+    // more, to see the end in one read); a file that grows meanwhile is still read to its end.
     FileBytes bytes;
-    bytes.Grow(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0) + 1);
+    bytes.Grow(size + 1);
     for (;;) {
         if (bytes.Room() == 0) {
             bytes.Grow(bytes.View().size());

@@ -17,7 +17,7 @@ const LuaValue& Setting(const LuaValue& root, const char* name) {
 }
 
 TEST(ReadLuaPreset, ReadsThePresetShapesLightroomWrites) {
-    const LuaValue root =
+    const LuaDocument document =
         ReadLuaPreset("\xEF\xBB\xBF-- a comment\n"
                       "s = {\n"
                       "\tid = \"6A1B\",\n"
@@ -26,6 +26,7 @@ TEST(ReadLuaPreset, ReadsThePresetShapesLightroomWrites) {
                       "\t\tsettings = {\n"
                       "\t\t\tExposure2012 = -0.35,\n"
                       "\t\t\tTemperature = 5600;\n"
+                      "\t\t\tSpaced = - 5,\n"
                       "\t\t\tBig = 1.5e+2,\n"
                       "\t\t\tHex = 0x1F,\n"
                       "\t\t\tConvertToGrayscale = false,\n"
@@ -36,10 +37,12 @@ TEST(ReadLuaPreset, ReadsThePresetShapesLightroomWrites) {
                       "\t\t},\n"
                       "\t},\n"
                       "}\n");
+    const LuaValue& root = document.Root();
     EXPECT_EQ(root.Find("title")->text, "Warm & <Bright>");
     EXPECT_EQ(Setting(root, "Exposure2012").text, "-0.35");
     EXPECT_DOUBLE_EQ(Setting(root, "Exposure2012").number, -0.35);
     EXPECT_EQ(Setting(root, "Temperature").text, "5600");
+    EXPECT_EQ(Setting(root, "Spaced").text, "-5");
     EXPECT_DOUBLE_EQ(Setting(root, "Big").number, 150);
     EXPECT_DOUBLE_EQ(Setting(root, "Hex").number, 31);
     EXPECT_EQ(Setting(root, "ConvertToGrayscale").kind, LuaValue::Kind::Boolean);
@@ -54,8 +57,8 @@ TEST(ReadLuaPreset, ReadsThePresetShapesLightroomWrites) {
 }
 
 TEST(ReadLuaPreset, ReadsCallsAndReturnedTables) {
-    const LuaValue call = ReadLuaPreset("return { color = AgColor( 0.5, 1 ) }");
-    const LuaValue* color = call.Find("color");
+    const LuaDocument document = ReadLuaPreset("return { color = AgColor( 0.5, 1 ) }");
+    const LuaValue* color = document.Root().Find("color");
     ASSERT_NE(color, nullptr);
     EXPECT_EQ(color->text, "AgColor");
     EXPECT_EQ(color->fields.size(), 2u);
