@@ -19,6 +19,15 @@ FileOpenError::FileOpenError(const std::string& fullPath, const std::string& sys
 FileCreateError::FileCreateError(const std::string& fullPath, const std::string& systemReason)
     : FileError("Cannot create file \"" + fullPath + "\". " + StripSystemText(systemReason)) {}
 
-StreamWriteError::StreamWriteError() : FileError("Stream write error") {}
+FolderOpenError::FolderOpenError(const std::string& fullPath, const std::string& systemReason)
+    : FileError("Cannot open folder \"" + fullPath + "\". " + StripSystemText(systemReason)) {}
+
+StreamWriteError::StreamWriteError(const std::string& fullPath, const std::string& systemReason)
+    : FileError("Stream write error"), fullPath_(fullPath),
+      systemReason_(StripSystemText(systemReason)) {}
+
+std::string StreamWriteError::Detail() const {
+    return fullPath_ + ": " + what() + " (" + systemReason_ + ")";
+}
 
 } // namespace morvane

@@ -9,6 +9,10 @@ namespace morvane {
 class FileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+
+    // The message with whatever more a command line can say: the file and the system's
+    // reason where the message itself names neither.
+    virtual std::string Detail() const { return what(); }
 };
 
 // "Cannot open file "<full path>". <system reason>"
@@ -23,10 +27,23 @@ public:
     FileCreateError(const std::string& fullPath, const std::string& systemReason);
 };
 
-// A write that could not put every byte on disk (a full disk, say).
+// "Cannot open folder "<full path>". <system reason>"
+class FolderOpenError : public FileError {
+public:
+    FolderOpenError(const std::string& fullPath, const std::string& systemReason);
+};
+
+// A write that could not put every byte on disk (a full disk, say). Its message is the bare
+// "Stream write error"; the detail names the file and the system's reason:
+// "<full path>: Stream write error (<system reason>)".
 class StreamWriteError : public FileError {
 public:
-    StreamWriteError();
+    StreamWriteError(const std::string& fullPath, const std::string& systemReason);
+    std::string Detail() const override;
+
+private:
+    std::string fullPath_;
+    std::string systemReason_;
 };
 
 // The reason given when a path names something other than a regular file (a pipe, a device

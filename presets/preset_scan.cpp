@@ -1,6 +1,7 @@
 #include "presets/preset_scan.h"
 
 #include "engine/text/text.h"
+#include "platform/file_errors.h"
 #include "platform/folder_listing.h"
 #include "presets/preset_files.h"
 
@@ -47,9 +48,14 @@ std::vector<std::string> ListPresetNames(const std::string& folder, PathStyle st
     if (!FolderExists(folder)) {
         return names;
     }
-    ForEachFileWithExt(
-        folder, WantedExtension(kPresetPattern), style, codePage,
-        [&](const std::string& path) { names.push_back(FileNameOf(path, style, codePage)); });
+    try {
+        ForEachFileWithExt(
+            folder, WantedExtension(kPresetPattern), style, codePage,
+            [&](const std::string& path) { names.push_back(FileNameOf(path, style, codePage)); });
+    } catch (const FolderOpenError&) {
+        // The window lists an unreadable folder as an empty one, without a word.
+        names.clear();
+    }
     return names;
 }
 

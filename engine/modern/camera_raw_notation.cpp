@@ -119,7 +119,8 @@ std::string SettingNumber(std::string_view key, const LuaValue& number) {
     const int decimals = DecimalsOf(key);
     std::string text = decimals >= 0 ? FixedNumber(number.number, decimals) : PlainNumber(number);
     if (number.number > 0 && text.front() != '+' && kSignedSettings.contains(key)) {
-        return "+" + text;
+        std::string withSign(1, '+');
+        return withSign.append(text);
     }
     return text;
 }

@@ -330,7 +330,9 @@ private:
         } else if (text_[start - 1] == '-') {
             value.text = text_.substr(start - 1, at_ - start + 1);
         } else {
-            value.text = Keep("-" + std::string(text_.substr(start, at_ - start)));
+            std::string negated(1, '-');
+            negated.append(text_.substr(start, at_ - start));
+            value.text = Keep(std::move(negated));
         }
         if (negative) {
             value.number = -value.number;

@@ -1,7 +1,9 @@
 #include "platform/files.h"
 
 #include "platform/file_errors.h"
+#include "platform/interruption.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -73,19 +75,6 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A symbolic link is replaced through its target, so the link keeps pointing at the preset.
-std::string ReplacementTarget(const std::string& path) {
-    struct stat linkInfo {};
-    if (::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
-        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-            std::string target = resolved;
-            std::free(resolved);
-            return target;
-        }
-    }
-    return path;
-}
-
 // Creates a new, empty file beside `target` that only this call knows of. Its name is short
 // and fixed in form, so any destination name the system allows leaves room for it.
 int CreateTemporaryBeside(const std::string& target, std::string& temporaryPath) {
@@ -103,40 +92,29 @@ int CreateTemporaryBeside(const std::string& target, std::string& temporaryPath)
     return -1;
 }
 
-void WriteAll(int fd, std::string_view bytes) {
+// Writes every byte, a chunk at a time, so that a request to stop is seen within one chunk.
+void WriteAll(int fd, std::string_view bytes, const std::string& path) {
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        ThrowIfInterrupted();
+        const ssize_t written = ::write(fd, bytes.data(), std::min(bytes.size(), kChunk));
         if (written < 0 && errno == EINTR) {
             continue;
         }
         if (written <= 0) {
-            throw StreamWriteError();
+            throw StreamWriteError(FullPathOf(path), SystemErrorText(written < 0 ? errno : ENOSPC));
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
 }
 
-// Writes a file that does not exist yet straight under its name: there is no earlier version
-// to protect. Created exclusively, so a file that appeared meanwhile is never overwritten
-// here: then nothing is written and the result is false. A write that fails removes the file.
-bool WriteNewFile(const std::string& target, const std::string& path, std::string_view bytes) {
-    Descriptor file(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (file.get() < 0) {
-        if (errno == EEXIST) {
-            return false;
-        }
-        throw FileCreateError(FullPathOf(path), SystemErrorText(errno));
+// A replaced preset keeps its permissions, less set-user-ID and set-group-ID; replaced by the
+// superuser, it also keeps its owner and group, so that its owner can still read it.
+void TakeOwnerAndMode(int fd, const struct stat& replaced) {
+    if (::geteuid() == 0 && ::fchown(fd, replaced.st_uid, replaced.st_gid) != 0) {
+        // The file system keeps no owners (a FAT stick, say): the new file is ours.
     }
-    try {
-        WriteAll(file.get(), bytes);
-        if (!file.close()) {
-            throw StreamWriteError();
-        }
-    } catch (...) {
-        ::unlink(target.c_str());
-        throw;
-    }
-    return true;
+    ::fchmod(fd, replaced.st_mode & 0777);
 }
 
 } // namespace
@@ -218,6 +196,7 @@ FileBytes ReadWholeFile(const std::string& path) {
         }
         const ssize_t got = ::read(file.get(), bytes.End(), bytes.Room());
         if (got < 0 && errno == EINTR) {
+            ThrowIfInterrupted();
             continue;
         }
         if (got < 0) {
@@ -231,54 +210,68 @@ FileBytes ReadWholeFile(const std::string& path) {
 }
 
 void WriteWholeFile(const std::string& path, std::string_view bytes) {
-    // Most presets are written where none of that name exists yet: try that first. (An
-    // existing name, a dangling link among them, makes the exclusive create fail.)
-    if (WriteNewFile(path, path, bytes)) {
-        return;
-    }
-    const std::string target = ReplacementTarget(path);
+    ThrowIfInterrupted();
+    // What stands at the name now, not followed if it is a symbolic link: the new file takes
+    // the name's place, and a link's target is never written.
     struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    const bool exists = ::lstat(path.c_str(), &existing) == 0;
     if (!exists && errno != ENOENT) {
         throw FileCreateError(FullPathOf(path), SystemErrorText(errno));
     }
     if (exists && S_ISDIR(existing.st_mode)) {
         throw FileCreateError(FullPathOf(path), SystemErrorText(EISDIR));
     }
-    if (exists && ::access(target.c_str(), W_OK) != 0) {
+    // A preset the user may not write stays as it is, as a direct write would leave it.
+    const bool replacingFile = exists && S_ISREG(existing.st_mode);
+    if (replacingFile && ::access(path.c_str(), W_OK) != 0) {
         throw FileCreateError(FullPathOf(path), SystemErrorText(errno));
     }
-    if (!exists && WriteNewFile(target, path, bytes)) {
-        return;
-    }
 
-    // Replacing (also a file that appeared since the check above): the new bytes go beside
-    // the file first and take its place in one step.
-    struct stat current = existing;
-    const bool replacing = exists || ::stat(target.c_str(), &current) == 0;
+    // The bytes go to a temporary file beside the name and take the name only once they are
+    // all written, so that no name ever holds a cut-off preset.
     std::string temporaryPath;
-    Descriptor file(CreateTemporaryBeside(target, temporaryPath));
+    Descriptor file(CreateTemporaryBeside(path, temporaryPath));
     if (file.get() < 0) {
         throw FileCreateError(FullPathOf(path), SystemErrorText(errno));
     }
     try {
-        // A replaced preset keeps the permissions it had.
-        if (replacing) {
-            ::fchmod(file.get(), current.st_mode & 07777);
+        if (replacingFile) {
+            TakeOwnerAndMode(file.get(), existing);
         }
-        WriteAll(file.get(), bytes);
+        WriteAll(file.get(), bytes, path);
         // Before an existing preset is replaced, the new one must be on disk, or a crash
         // could leave neither.
-        if ((replacing && ::fsync(file.get()) != 0) || !file.close()) {
-            throw StreamWriteError();
+        if (replacingFile && ::fsync(file.get()) != 0) {
+            throw StreamWriteError(FullPathOf(path), SystemErrorText(errno));
         }
-        if (::rename(temporaryPath.c_str(), target.c_str()) != 0) {
+        if (!file.close()) {
+            throw StreamWriteError(FullPathOf(path), SystemErrorText(errno));
+        }
+        if (::rename(temporaryPath.c_str(), path.c_str()) != 0) {
             throw FileCreateError(FullPathOf(path), SystemErrorText(errno));
         }
     } catch (...) {
         ::unlink(temporaryPath.c_str());
         throw;
     }
+}
+
+std::optional<FileIdentity> IdentityOfFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                        static_cast<std::uint64_t>(info.st_ino)};
+}
+
+std::optional<FileIdentity> IdentityOfEntry(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                        static_cast<std::uint64_t>(info.st_ino)};
 }
 
 } // namespace morvane

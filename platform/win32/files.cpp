@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "platform/file_errors.h"
+#include "platform/interruption.h"
 
 #include <string>
 #include <vector>
@@ -50,16 +51,33 @@ std::string FolderOf(const std::string& path) {
     return end == 0 ? path.substr(0, 1) : path.substr(0, end);
 }
 
-void WriteAll(HANDLE file, std::string_view bytes) {
+// Writes every byte, a chunk at a time, so that a request to stop is seen within one chunk.
+void WriteAll(HANDLE file, std::string_view bytes, const std::string& path) {
+    constexpr DWORD kChunk = DWORD{1} << 20;
     while (!bytes.empty()) {
-        const DWORD chunk =
-            bytes.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.size());
+        ThrowIfInterrupted();
+        const DWORD chunk = bytes.size() > kChunk ? kChunk : static_cast<DWORD>(bytes.size());
         DWORD written = 0;
         if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) {
-            throw StreamWriteError();
+            const DWORD error = GetLastError();
+            throw StreamWriteError(FullPathOf(path),
+                                   SystemErrorText(static_cast<int>(
+                                       error != ERROR_SUCCESS ? error : ERROR_DISK_FULL)));
         }
         bytes.remove_prefix(written);
     }
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path, DWORD flags) {
+    Handle file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!file.valid() || !GetFileInformationByHandle(file.get(), &information)) {
+        return std::nullopt;
+    }
+    return FileIdentity{information.dwVolumeSerialNumber,
+                        (std::uint64_t{information.nFileIndexHigh} << 32) |
+                            information.nFileIndexLow};
 }
 
 } // namespace
@@ -130,37 +148,14 @@ FileBytes ReadWholeFile(const std::string& path) {
 }
 
 void WriteWholeFile(const std::string& path, std::string_view bytes) {
+    ThrowIfInterrupted();
     const DWORD existing = GetFileAttributesA(path.c_str());
     if (existing != INVALID_FILE_ATTRIBUTES &&
         (existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
         throw FileCreateError(FullPathOf(path), SystemErrorText(ERROR_ACCESS_DENIED));
     }
-
-    if (existing == INVALID_FILE_ATTRIBUTES) {
-        // A new file has no earlier version to protect: it is created exclusively under its
-        // own name and removed again if the write fails. A file that appeared meanwhile is
-        // replaced below like any other.
-        Handle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (file.valid()) {
-            try {
-                WriteAll(file.get(), bytes);
-                if (!file.close()) {
-                    throw StreamWriteError();
-                }
-            } catch (...) {
-                file.close();
-                DeleteFileA(path.c_str());
-                throw;
-            }
-            return;
-        }
-        if (GetLastError() != ERROR_FILE_EXISTS) {
-            throw FileCreateError(FullPathOf(path),
-                                  SystemErrorText(static_cast<int>(GetLastError())));
-        }
-    }
-
+    // The bytes go to a temporary file beside the name and take the name only once they are
+    // all written and on disk, so that no name ever holds a cut-off preset.
     char temporaryPath[MAX_PATH + 1] = {};
     if (GetTempFileNameA(FolderOf(path).c_str(), "mrv", 0, temporaryPath) == 0) {
         throw FileCreateError(FullPathOf(path), SystemErrorText(static_cast<int>(GetLastError())));
@@ -172,10 +167,10 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
             throw FileCreateError(FullPathOf(path),
                                   SystemErrorText(static_cast<int>(GetLastError())));
         }
-        WriteAll(file.get(), bytes);
-        // The replacement is on disk before it takes the old file's place.
+        WriteAll(file.get(), bytes, path);
         if (!FlushFileBuffers(file.get()) || !file.close()) {
-            throw StreamWriteError();
+            throw StreamWriteError(FullPathOf(path),
+                                   SystemErrorText(static_cast<int>(GetLastError())));
         }
         if (!MoveFileExA(temporaryPath, path.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -186,6 +181,14 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
         DeleteFileA(temporaryPath);
         throw;
     }
+}
+
+std::optional<FileIdentity> IdentityOfFile(const std::string& path) {
+    return IdentityOf(path, 0);
+}
+
+std::optional<FileIdentity> IdentityOfEntry(const std::string& path) {
+    return IdentityOf(path, FILE_FLAG_OPEN_REPARSE_POINT);
 }
 
 } // namespace morvane

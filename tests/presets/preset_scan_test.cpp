@@ -1,3 +1,4 @@
+#include "platform/file_errors.h"
 #include "presets/preset_scan.h"
 #include "support/temp_folder.h"
 
@@ -89,7 +90,8 @@ TEST(ListPresetNames, IsEmptyForAnythingButAReadableFolder) {
     EXPECT_TRUE(ListPresetNames(temp / "missing", kPosix, kBytes).empty());
     EXPECT_TRUE(ListPresetNames(file, kPosix, kBytes).empty());
     EXPECT_TRUE(ListPresetNames("", kPosix, kBytes).empty());
-    EXPECT_TRUE(FindFilesByExt(temp / "missing", "*.lrtemplate", kPosix, kBytes).empty());
+    EXPECT_THROW(FindFilesByExt(temp / "missing", "*.lrtemplate", kPosix, kBytes),
+                 FolderOpenError);
     if (::geteuid() != 0) {
         const std::string locked = temp.MakeFolder("locked");
         temp.Write("locked/x.lrtemplate", "");
