@@ -13,6 +13,12 @@ namespace {
 constexpr const char* kDescription =
     "Converts Lightroom develop presets (.lrtemplate) into Camera Raw settings presets (.xmp).";
 
+constexpr const char* kPathsFooter =
+    "Names that begin with \"-\" follow \"--\", as in: convert -o out -- -warm.lrtemplate\n"
+    "Standard output has one path per line. A path holding a line break or another control\n"
+    "character, or starting with a double quote, is printed in double quotes with C escapes\n"
+    "(\\n, \\r, \\t, \\\\, \\\" and \\xHH).";
+
 // Windows accepts "/" between folders as well as "\\", and shells and scripts pass paths
 // with either; the path primitives know only "\\" there, so arguments are made native first.
 // ("/" is never the second byte of a two-byte character, so no character is split.)
@@ -62,6 +68,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     convertCommand->add_option("inputs", convert.inputs, "preset files, or folders of presets")
         ->required()
         ->type_name("FILE");
+    convertCommand->footer(kPathsFooter);
 
     std::string listFolder;
     auto* listCommand =
@@ -69,6 +76,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     listCommand->add_option("folder", listFolder, "the folder to scan")
         ->required()
         ->type_name("FOLDER");
+    listCommand->footer(kPathsFooter);
 
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());

@@ -10,6 +10,9 @@ namespace morvane::cli {
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitSomeFailed = 1;
 inline constexpr int kExitUsage = 2;
+// A run stopped by a request (Ctrl-C, a termination request) ends with this plus the
+// request's signal number: 130 for Ctrl-C, as shells report it.
+inline constexpr int kExitInterrupted = 128;
 
 // Runs morvane-cli with `args` (the program name excluded). Results go to `out`, messages to
 // `err`; progress is drawn on `err` only when `showProgress` is set.

@@ -36,6 +36,10 @@ struct FileIdentity {
 // The file `path` leads to, following symbolic links; none when nothing is there.
 std::optional<FileIdentity> IdentityOfFile(const std::string& path);
 
+// True when the file system says nothing at all is named `path` (as opposed to a path it
+// cannot look into, or one too long to ask about).
+bool NothingAt(const std::string& path);
+
 // The entry named `path` itself (a symbolic link, not what it leads to); none when there is
 // no such entry.
 std::optional<FileIdentity> IdentityOfEntry(const std::string& path);

@@ -265,6 +265,11 @@ std::optional<FileIdentity> IdentityOfFile(const std::string& path) {
                         static_cast<std::uint64_t>(info.st_ino)};
 }
 
+bool NothingAt(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 std::optional<FileIdentity> IdentityOfEntry(const std::string& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {

@@ -187,6 +187,14 @@ std::optional<FileIdentity> IdentityOfFile(const std::string& path) {
     return IdentityOf(path, 0);
 }
 
+bool NothingAt(const std::string& path) {
+    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        return false;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
 std::optional<FileIdentity> IdentityOfEntry(const std::string& path) {
     return IdentityOf(path, FILE_FLAG_OPEN_REPARSE_POINT);
 }

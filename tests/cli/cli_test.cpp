@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace morvane::cli {
 namespace {
@@ -34,23 +35,31 @@ TEST(CliConvert, DefaultsToTheOldFlavourAndReplacesExistingFiles) {
     EXPECT_EQ(test::ReadFile(out / "empty.xmp"), test::ReadFile(kGolden + "empty.old.xmp"));
 }
 
+// A named pipe posing as a preset: a source that exists but cannot be read.
+std::string MakePipe(const test::TempFolder& folder, const std::string& name) {
+    const std::string path = folder / name;
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    return path;
+}
+
 TEST(CliConvert, ReportsFailuresAndConvertsTheRest) {
     const test::TempFolder out;
     const test::TempFolder in;
-    const Result result = RunCli(
-        {"convert", "-o", out.path(), in / "missing.lrtemplate", kGolden + "empty.lrtemplate"});
+    const Result result = RunCli({"convert", "-o", out.path(), MakePipe(in, "pipe.lrtemplate"),
+                                  kGolden + "empty.lrtemplate"});
     EXPECT_EQ(result.status, kExitSomeFailed);
     EXPECT_EQ(result.out, out / "empty.xmp\n");
     EXPECT_EQ(result.err, "morvane-cli: Cannot open file \"" + in.path() +
-                              "/missing.lrtemplate\". No such file or directory\n"
+                              "/pipe.lrtemplate\". Not a regular file\n"
                               "Converted 1 of 2 presets, 1 failed.\n");
 }
 
 TEST(CliConvert, StopOnErrorLeavesTheRestUnattempted) {
     const test::TempFolder out;
+    const test::TempFolder in;
     const Result result =
         RunCli({"convert", "--stop-on-error", "-o", out.path(), kGolden + "empty.lrtemplate",
-                out / "missing.lrtemplate", kGolden + "warm-medium.lrtemplate"});
+                MakePipe(in, "pipe.lrtemplate"), kGolden + "warm-medium.lrtemplate"});
     EXPECT_EQ(result.status, kExitSomeFailed);
     EXPECT_EQ(out.Names(), std::vector<std::string>{"empty.xmp"});
     EXPECT_NE(result.err.find("Converted 1 of 3 presets, 1 failed, 1 not attempted.\n"),
@@ -62,6 +71,8 @@ TEST(CliConvert, UsageErrorsConvertNothing) {
     const std::string preset = kGolden + "empty.lrtemplate";
     const std::vector<std::vector<std::string>> cases = {
         {"convert", "-o", out / "missing", preset},
+        {"convert", "-o", preset, preset},
+        {"convert", "-o", out.path(), preset, out / "misspelt folder"},
         {"convert", "-o", out.path()},
         {"convert", preset},
         {"convert", "--flavour", "newest", "-o", out.path(), preset},

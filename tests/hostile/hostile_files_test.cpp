@@ -86,8 +86,12 @@ TEST(HostileDestination, AFullDiskKeepsTheEarlierPresetAndLeavesNoTemporaryFile)
         RunCli({"convert", "-o", disk->path(), in.Write("p.lrtemplate", kPreset),
                 in.Write("q.lrtemplate", kPreset)});
     EXPECT_EQ(result.status, kExitSomeFailed);
-    EXPECT_EQ(result.err, "morvane-cli: Stream write error\nmorvane-cli: Stream write error\n"
-                          "Converted 0 of 2 presets, 2 failed.\n");
+    // The command line names the file and the system's reason.
+    EXPECT_EQ(result.err, "morvane-cli: " + *disk / "p.xmp" +
+                              ": Stream write error (No space left on device)\n"
+                              "morvane-cli: " + *disk / "q.xmp" +
+                              ": Stream write error (No space left on device)\n"
+                              "Converted 0 of 2 presets, 2 failed.\n");
     EXPECT_EQ(ReadFile(*disk / "p.xmp"), earlier);
     EXPECT_EQ(NamesIn(disk->path()), (std::vector<std::string>{"filler", "p.xmp"}));
 }

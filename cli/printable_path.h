@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace morvane::cli {
+
+// A path as standard output shows it, one per line: as it is, unless it holds a control
+// character (a line break, say) or starts with a double quote; then in double quotes, with
+// \n, \r, \t, \\, \" and \xHH for the other control bytes, as in C.
+std::string PrintablePath(std::string_view path);
+
+} // namespace morvane::cli

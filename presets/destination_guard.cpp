@@ -1,0 +1,28 @@
+#include "presets/destination_guard.h"
+
+namespace morvane {
+
+void DestinationGuard::Check(const std::string& source, const std::string& destination) const {
+    const auto there = IdentityOfEntry(destination);
+    if (!there) {
+        return;
+    }
+    if (there == IdentityOfFile(source)) {
+        throw DestinationRefused("Not converted \"" + source + "\": it is the file \"" +
+                                 destination + "\" that its conversion would write");
+    }
+    const auto earlier = written_.find(*there);
+    if (earlier != written_.end()) {
+        throw DestinationRefused("Not converted \"" + source + "\": \"" + destination +
+                                 "\" was written from \"" + earlier->second +
+                                 "\" in this run and is kept");
+    }
+}
+
+void DestinationGuard::Record(const std::string& source, const std::string& destination) {
+    if (const auto written = IdentityOfEntry(destination)) {
+        written_[*written] = source;
+    }
+}
+
+} // namespace morvane

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/file_errors.h"
+#include "platform/files.h"
+
+#include <map>
+#include <string>
+
+namespace morvane {
+
+// A conversion turned down before anything was written: its output would have replaced the
+// preset being converted, or a file the same run wrote from another preset.
+class DestinationRefused : public FileError {
+public:
+    using FileError::FileError;
+};
+
+// The files one run of conversions has written, so that the run never writes over the preset
+// it is converting, nor over what it wrote from another preset (two presets of one name in two
+// folders, or names equal but for case where the file system ignores case).
+class DestinationGuard {
+public:
+    // Throws DestinationRefused, naming both files, when `destination` is `source` itself or a
+    // file this run wrote from another source.
+    void Check(const std::string& source, const std::string& destination) const;
+    // Records that `destination` now holds what `source` became.
+    void Record(const std::string& source, const std::string& destination);
+
+private:
+    std::map<FileIdentity, std::string> written_;
+};
+
+} // namespace morvane
