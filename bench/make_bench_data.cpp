@@ -1,5 +1,7 @@
 // Writes the inputs of the whole-process benchmarks into FOLDER:
 //   big.lrtemplate   one preset of 1,000,000 short setting lines (about 35 MB)
+//   numbers.lrtemplate       a 20 MB list of numbers, for the modern output's memory
+//   empty-tables.lrtemplate  a 15 MB list of empty tables, likewise
 //   batch/           5,000 presets of the typical shape
 //   home/            a home folder whose Lightroom preset folder holds 200 presets
 #include "bench/preset_shapes.h"
@@ -19,6 +21,10 @@ int main(int argc, char** argv) {
     fs::create_directories(folder / "batch");
     morvane::WriteWholeFile((folder / "big.lrtemplate").string(),
                             morvane::bench::ManyShortSettings(1000000));
+    morvane::WriteWholeFile((folder / "numbers.lrtemplate").string(),
+                            morvane::bench::TableOfNumbers(20 << 20));
+    morvane::WriteWholeFile((folder / "empty-tables.lrtemplate").string(),
+                            morvane::bench::TableOfEmptyTables(15 << 20));
     const std::string typical = morvane::bench::TypicalPreset();
     for (int i = 0; i < 5000; ++i) {
         morvane::WriteWholeFile(

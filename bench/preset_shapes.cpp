@@ -114,4 +114,32 @@ std::string ManyShortSettings(int lineCount) {
     return text;
 }
 
+namespace {
+
+std::string OneListPreset(std::size_t bytes, const std::string& (*item)(std::size_t)) {
+    std::string text = "s = {\n\tvalue = {\n\t\tsettings = {\n\t\t\tToneCurvePV2012 = {\n";
+    text.reserve(bytes + 64);
+    for (std::size_t i = 0; text.size() < bytes; ++i) {
+        text += item(i);
+    }
+    return text + "\n\t\t\t},\n\t\t},\n\t},\n}\n";
+}
+
+} // namespace
+
+std::string TableOfNumbers(std::size_t bytes) {
+    return OneListPreset(bytes, [](std::size_t i) -> const std::string& {
+        static std::string item;
+        item = std::to_string(10000 + i % 90000) + ", ";
+        return item;
+    });
+}
+
+std::string TableOfEmptyTables(std::size_t bytes) {
+    return OneListPreset(bytes, [](std::size_t) -> const std::string& {
+        static const std::string item = "{}, ";
+        return item;
+    });
+}
+
 } // namespace morvane::bench

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace morvane::bench {
@@ -15,5 +16,11 @@ std::string TypicalPreset();
 
 // `lineCount` short setting lines (about 35 bytes each) inside one settings table.
 std::string ManyShortSettings(int lineCount);
+
+// A preset of about `bytes` bytes whose one setting is a list of numbers ("12345, " each).
+std::string TableOfNumbers(std::size_t bytes);
+
+// A preset of about `bytes` bytes whose one setting is a list of empty tables ("{}, " each).
+std::string TableOfEmptyTables(std::size_t bytes);
 
 } // namespace morvane::bench

@@ -65,6 +65,18 @@ one_convert_command=("$cli" convert -o "$out" "$data/batch/Preset 0.lrtemplate")
 read -r batch_cp _ batch_convert batch_memory < \
     <(compare 5 "$fresh" batch_cp_command batch_convert_command)
 read -r _ one_memory _ _ < <(compare 5 "$fresh" one_convert_command one_convert_command)
+# peak_ratio FILE: the modern conversion's peak memory over the file's size.
+peak_ratio() {
+    local command=("$cli" convert --flavour modern -o "$out" "$1") line memories=()
+    for ((i = 0; i < 3; i++)); do
+        eval "$fresh"
+        line=$("$measure" "${command[@]}")
+        memories+=("${line#* }")
+    done
+    echo "$(middle "${memories[@]}") $(($(stat -c %s "$1") / 1024))"
+}
+read -r numbers_memory numbers_size < <(peak_ratio "$data/numbers.lrtemplate")
+read -r empty_memory empty_size < <(peak_ratio "$data/empty-tables.lrtemplate")
 batch_modern_command=("$cli" convert --flavour modern -o "$out" "$data/batch")
 read -r batch_old _ batch_modern _ < \
     <(compare 5 "$fresh" batch_convert_command batch_modern_command)
@@ -81,10 +93,14 @@ echo "1,000,000-line preset: cp ${big_cp}s, convert ${big_convert}s;" \
 echo "5,000 presets: convert ${batch_old}s, convert --flavour modern ${batch_modern}s"
 echo "5,000 presets: cp ${batch_cp}s, convert ${batch_convert}s;" \
     "peak memory ${batch_memory} KiB (one preset: ${one_memory} KiB)"
+echo "modern, peak memory: ${numbers_memory} KiB for ${numbers_size} KiB of numbers," \
+    "${empty_memory} KiB for ${empty_size} KiB of empty tables"
 echo "start-up: empty Qt Widgets program ${empty_start}s, Morvane ${morvane_start}s"
 report "1,000,000-line preset: convert / cp" "$big_convert" "$big_cp" 10
 report "1,000,000-line preset: convert --flavour modern / cp" "$big_modern" "$big_modern_cp" 10
 report "5,000 presets: convert FOLDER / cp into an empty folder" "$batch_convert" "$batch_cp" 1.5
 report "5,000 presets: modern / old flavour" "$batch_modern" "$batch_old" 1.3
 report "5,000 presets: peak memory / converting one preset" "$batch_memory" "$one_memory" 2
+report "modern, 20 MB table of numbers: peak memory / file size" "$numbers_memory" "$numbers_size" 10
+report "modern, 15 MB of empty tables: peak memory / file size" "$empty_memory" "$empty_size" 10
 report "start-up with the list filled / empty Qt Widgets program" "$morvane_start" "$empty_start" 1.5

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     morvane::Converted converted;
     try {
-        converted = morvane::Convert(morvane::Output::Modern, bytes, {{}, "fuzz", true});
+        converted = morvane::Convert(morvane::Output::Modern, bytes,
+                                     {morvane::CodePage::SingleByte(), "fuzz", true});
     } catch (const morvane::PresetFormatError&) {
         return 0;
     }

@@ -102,9 +102,9 @@ int DecimalsOf(std::string_view key) {
     return -1;
 }
 
-// `number` with `decimals` digits after the point, "-0.00" written "0.00".
+// `number` (below 10^15) with `decimals` digits after the point, "-0.00" written "0.00".
 std::string FixedNumber(double number, int decimals) {
-    char buffer[400];
+    char buffer[64];
     const auto written =
         std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed, decimals);
     std::string text(buffer, written.ptr);
@@ -114,8 +114,12 @@ std::string FixedNumber(double number, int decimals) {
     return text;
 }
 
-// A number in Camera Raw's notation for the setting `key`.
+// A number in Camera Raw's notation for the setting `key`. One too large for that notation to
+// hold exactly (or no finite number at all) is written as the preset wrote it.
 std::string SettingNumber(std::string_view key, const LuaValue& number) {
+    if (!(std::abs(number.number) < 1e15)) {
+        return std::string(number.text);
+    }
     const int decimals = DecimalsOf(key);
     std::string text = decimals >= 0 ? FixedNumber(number.number, decimals) : PlainNumber(number);
     if (number.number > 0 && text.front() != '+' && kSignedSettings.contains(key)) {

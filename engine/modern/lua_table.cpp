@@ -511,9 +511,10 @@ private:
 } // namespace
 
 const LuaValue* LuaValue::Find(std::string_view name) const {
-    for (const auto& field : fields) {
-        if (!field.positional && field.name == name) {
-            return &field.value;
+    // A name given twice keeps its last value, as in Lua itself.
+    for (auto field = fields.rbegin(); field != fields.rend(); ++field) {
+        if (!field->positional && field->name == name) {
+            return &field->value;
         }
     }
     return nullptr;

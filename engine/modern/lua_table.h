@@ -29,7 +29,7 @@ struct LuaValue {
     std::vector<LuaField> fields;
 
     bool IsTable() const { return kind == Kind::Table; }
-    // The field of this table named `name`, or nullptr.
+    // The last field of this table named `name` (the one Lua keeps), or nullptr.
     const LuaValue* Find(std::string_view name) const;
 };
 

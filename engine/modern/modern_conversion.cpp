@@ -50,6 +50,42 @@ std::string TextOr(const LuaValue* value, std::string_view fallback) {
                            : fallback);
 }
 
+// Adds to `found` the control bytes that XML cannot carry (so that writing leaves them out) in
+// the texts of `value` and of the values inside it, each once, in order of appearance.
+void CollectUnwritableControls(const LuaValue& value, std::string& found) {
+    for (const char byte : value.text) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' &&
+            found.find(byte) == std::string::npos) {
+            found.push_back(byte);
+        }
+    }
+    for (const auto& field : value.fields) {
+        CollectUnwritableControls(field.value, found);
+    }
+}
+
+// What the report says of a setting whose texts lose control bytes, or empty when none do.
+std::string DroppedControlsNote(std::string_view key, const LuaValue& value) {
+    std::string found;
+    CollectUnwritableControls(value, found);
+    if (found.empty()) {
+        return {};
+    }
+    constexpr char kHex[] = "0123456789ABCDEF";
+    std::string note(key);
+    note += found.size() == 1 ? " (the control character " : " (the control characters ";
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const auto code = static_cast<unsigned char>(found[i]);
+        note += i == 0 ? "" : ", ";
+        note += "0x";
+        note.push_back(kHex[code >> 4]);
+        note.push_back(kHex[code & 0x0F]);
+    }
+    note += " left out of its text, as XML cannot hold them)";
+    return note;
+}
+
 } // namespace
 
 Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackTitle) {
@@ -154,6 +190,9 @@ Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackT
             break;
         }
         report.carried.emplace_back(key);
+        if (std::string note = DroppedControlsNote(key, setting); !note.empty()) {
+            report.leftBehind.push_back(std::move(note));
+        }
     }
     if (hasVignette && !lastIndex.Find("OverrideLookVignette")) {
         AppendAttribute(text, indent, "OverrideLookVignette", "True");

@@ -47,6 +47,9 @@ TEST(ConvertModern, WritesNumbersInCameraRawsNotation) {
          "crs:LookTable=\"E1095149FDB39D7A057BAB208837E2E1\""},
         {"Note = \"tab\\there\\nline\"", "crs:Note=\"tab&#x09;here&#x0A;line\""},
         {"Note = \"\\xC4\\xE3\"", "crs:Note=\"&#xC4;&#xE3;\""},
+        // Beyond what the notation holds exactly: as the preset wrote it, never cut.
+        {"Exposure = 1e300", "crs:Exposure=\"1e300\""},
+        {"Tint = -2.5E+17", "crs:Tint=\"-2.5E+17\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
@@ -93,6 +96,24 @@ TEST(ConvertModern, RefusesWhatIsNoDevelopPresetAndReportsWhatItCannotPlace) {
                                         "Masks (a table of a shape Camera Raw has no form for)",
                                         "Odd (a table of a shape Camera Raw has no form for)"}));
     EXPECT_NE(converted.bytes.find("crs:Tint=\"+2\""), std::string::npos);
+}
+
+// A setting given twice keeps its last value in the file as in the report; control characters
+// that XML cannot hold are left out of the file and named in the report.
+TEST(ConvertModern, TheFileAndTheReportAgree) {
+    const Converted converted = ConvertModern(
+        "s = { value = { settings = { ProcessVersion = \"5.7\", ProcessVersion = \"10.0\", "
+        "Note = \"bell\\7 and escape\\27\" } }, title = \"first\", title = \"last\" }",
+        "x");
+    EXPECT_NE(converted.bytes.find("crs:ProcessVersion=\"10.0\""), std::string::npos);
+    EXPECT_EQ(converted.bytes.find("5.7"), std::string::npos);
+    EXPECT_NE(converted.bytes.find(">last</rdf:li>"), std::string::npos);
+    EXPECT_NE(converted.bytes.find("crs:Note=\"bell and escape\""), std::string::npos);
+    EXPECT_EQ(converted.report.leftBehind,
+              (std::vector<std::string>{
+                  "ProcessVersion (set again later in the table, which wins)",
+                  "Note (the control characters 0x07, 0x1B left out of its text, as XML cannot "
+                  "hold them)"}));
 }
 
 } // namespace

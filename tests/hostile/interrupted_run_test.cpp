@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 using test::ReadFile;
 using test::TempFolder;
 
-// A preset whose modern conversion is a file of several megabytes.
-std::string BigPreset(int settings) {
+// A preset of `settings` settings.
+std::string Preset(int settings) {
     std::string text = "s = {\n\tvalue = {\n\t\tsettings = {\n";
     for (int i = 0; i < settings; ++i) {
         text += "\t\t\tSetting" + std::to_string(i) + " = " + std::to_string(i) + ",\n";
@@ -60,17 +60,18 @@ int Wait(pid_t child) {
 
 class InterruptedRun : public testing::Test {
 protected:
+    static constexpr int kSmall = 1000;
+
     void SetUp() override {
-        for (int i = 0; i < 3; ++i) {
-            in.Write("big " + std::to_string(i) + ".lrtemplate", BigPreset(200000));
-        }
-        for (int i = 0; i < 30; ++i) {
-            in.Write("small " + std::to_string(i) + ".lrtemplate", BigPreset(10));
+        // Many small presets, so that a stop often falls while a file is being written (one
+        // stop in six or so, without the care taken here, left an empty or cut-off file).
+        for (int i = 0; i < kSmall; ++i) {
+            in.Write("small " + std::to_string(i) + ".lrtemplate", Preset(10));
         }
         // What every output must hold: the same run, not interrupted.
         ASSERT_TRUE(WIFEXITED(Wait(Start({"convert", "--flavour", "modern", "-o",
                                           expected.path(), in.path()}))));
-        ASSERT_EQ(expected.Names().size(), 33u);
+        ASSERT_EQ(expected.Names().size(), static_cast<std::size_t>(kSmall));
         const auto start = std::chrono::steady_clock::now();
         Wait(Start({"convert", "--flavour", "modern", "-o", timing.path(), in.path()}));
         wholeRun = std::chrono::steady_clock::now() - start;
@@ -100,7 +101,8 @@ TEST_F(InterruptedRun, LeavesOnlyCompletePresets) {
     const auto wholeMicroseconds =
         std::chrono::duration_cast<std::chrono::microseconds>(wholeRun).count();
     std::uniform_int_distribution<long long> when(0, wholeMicroseconds);
-    for (const int signalNumber : {SIGINT, SIGTERM, SIGKILL, SIGINT, SIGKILL, SIGINT, SIGKILL}) {
+    for (int round = 0; round < 30; ++round) {
+        const int signalNumber = round % 3 == 0 ? SIGKILL : round % 3 == 1 ? SIGINT : SIGTERM;
         const TempFolder out;
         const pid_t child = Start({"convert", "--flavour", "modern", "-o", out.path(), in.path()});
         const long long after = when(random);
