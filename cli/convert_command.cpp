@@ -166,7 +166,8 @@ int RunList(const std::string& folder, std::ostream& out, std::ostream& err) {
     }
     try {
         const CodePage codePage = SystemCodePage();
-        for (const auto& path : FindFilesByExt(folder, kPresetPattern, NativePathStyle(), codePage)) {
+        for (const auto& path :
+             FindFilesByExt(folder, kPresetPattern, NativePathStyle(), codePage)) {
             out << PrintablePath(FileNameOf(path, NativePathStyle(), codePage)) << '\n';
         }
     } catch (const FileError& error) {

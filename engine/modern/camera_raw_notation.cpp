@@ -117,12 +117,12 @@ std::string FixedNumber(double number, int decimals) {
 // A number in Camera Raw's notation for the setting `key`. One too large for that notation to
 // hold exactly (or no finite number at all) is written as the preset wrote it.
 std::string SettingNumber(std::string_view key, const LuaValue& number) {
-    if (!(std::abs(number.number) < 1e15)) {
-        return std::string(number.text);
+    if (!(std::abs(number.Number()) < 1e15)) {
+        return std::string(number.Text());
     }
     const int decimals = DecimalsOf(key);
-    std::string text = decimals >= 0 ? FixedNumber(number.number, decimals) : PlainNumber(number);
-    if (number.number > 0 && text.front() != '+' && kSignedSettings.contains(key)) {
+    std::string text = decimals >= 0 ? FixedNumber(number.Number(), decimals) : PlainNumber(number);
+    if (number.Number() > 0 && text.front() != '+' && kSignedSettings.contains(key)) {
         std::string withSign(1, '+');
         return withSign.append(text);
     }
@@ -133,25 +133,24 @@ std::string SettingNumber(std::string_view key, const LuaValue& number) {
 
 std::string PlainNumber(const LuaValue& number) {
     // Whole numbers up to 10^15 are written without decimals; -0 as 0.
-    if (std::abs(number.number) < 1e15 && number.number == std::floor(number.number)) {
+    if (std::abs(number.Number()) < 1e15 && number.Number() == std::floor(number.Number())) {
         char buffer[24];
-        const auto written =
-            std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(number.number));
+        const auto written = std::to_chars(buffer, buffer + sizeof buffer,
+                                           static_cast<std::int64_t>(number.Number()));
         return std::string(buffer, written.ptr);
     }
-    return std::string(number.text);
+    return std::string(number.Text());
 }
 
 std::string ScalarText(std::string_view key, const LuaValue& value, bool nested) {
-    switch (value.kind) {
-    case LuaValue::Kind::Boolean:
+    if (value.IsBoolean()) {
         // Inside local corrections Camera Raw writes booleans in lower case.
-        return nested ? (value.boolean ? "true" : "false") : (value.boolean ? "True" : "False");
-    case LuaValue::Kind::Number:
-        return nested ? PlainNumber(value) : SettingNumber(key, value);
-    default:
-        return std::string(value.text);
+        return nested ? (value.Boolean() ? "true" : "false") : (value.Boolean() ? "True" : "False");
     }
+    if (value.IsNumber()) {
+        return nested ? PlainNumber(value) : SettingNumber(key, value);
+    }
+    return std::string(value.Text());
 }
 
 bool IsPointList(std::string_view key) {

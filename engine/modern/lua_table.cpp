@@ -42,30 +42,42 @@ void AppendUtf8(std::string& out, std::uint32_t code) {
     }
 }
 
+// A text read: where it lies, and whether among the decoded texts.
+struct Text {
+    LuaDocument::Span span;
+    bool decoded = false;
+};
+
 class Reader {
 public:
-    explicit Reader(std::string_view text) : text_(text) {}
+    Reader(std::string_view text, LuaDocument& document) : text_(text), document_(document) {}
 
-    LuaDocument Preset() {
+    void Preset() {
         if (text_.substr(0, 3) == "\xEF\xBB\xBF") {
             at_ = 3;
         }
         SkipBlanks();
-        const std::string_view name = Name();
+        const LuaDocument::Span name = Name();
         SkipBlanks();
-        if (name != "return") {
+        if (Spelled(name) != "return") {
             Expect('=');
             SkipBlanks();
         }
-        LuaValue value = Value(0);
+        Value(0, {}, LuaDocument::kPositional);
         SkipBlanks();
         if (at_ < text_.size()) {
             Fail("unexpected text after the preset's table");
         }
-        return LuaDocument(std::move(value), std::move(decoded_));
     }
 
 private:
+    LuaDocument::Span SourceSpan(std::size_t offset, std::size_t size) const {
+        return {static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(size)};
+    }
+    std::string_view Spelled(LuaDocument::Span span) const {
+        return text_.substr(span.offset, span.size);
+    }
+
     [[noreturn]] void Fail(const std::string& what) const {
         std::size_t line = 1;
         std::size_t column = 1;
@@ -114,7 +126,7 @@ private:
         }
     }
 
-    std::string_view Name() {
+    LuaDocument::Span Name() {
         if (!IsNameStart(Peek()) || AtEnd()) {
             Fail("expected a name");
         }
@@ -122,13 +134,7 @@ private:
         while (!AtEnd() && (IsNameStart(Peek()) || IsDigit(Peek()))) {
             ++at_;
         }
-        return text_.substr(start, at_ - start);
-    }
-
-    // Keeps a text whose escapes were decoded for as long as the document lives.
-    std::string_view Keep(std::string text) {
-        decoded_.push_back(std::make_unique<std::string>(std::move(text)));
-        return *decoded_.back();
+        return SourceSpan(start, at_ - start);
     }
 
     // At "[": the level of a long bracket "[==[" (the number of "="), or -1 when it is none.
@@ -140,7 +146,7 @@ private:
         return Peek(i) == '[' && at_ + i < text_.size() ? static_cast<int>(i - 1) : -1;
     }
 
-    std::string_view LongString() {
+    LuaDocument::Span LongString() {
         const int level = LongBracketLevel();
         at_ += static_cast<std::size_t>(level) + 2;
         // A line end right after the opening bracket is not part of the text.
@@ -159,14 +165,14 @@ private:
             at_ = text_.size();
             Fail("unfinished long string or comment");
         }
-        const std::string_view content = text_.substr(at_, end - at_);
+        const LuaDocument::Span content = SourceSpan(at_, end - at_);
         at_ = end + closing.size();
         return content;
     }
 
     // The string's text: a view of the preset's bytes when it holds no escape, else its
     // decoded text, kept by the document.
-    std::string_view QuotedString() {
+    Text QuotedString() {
         const char quote = Peek();
         ++at_;
         const std::size_t start = at_;
@@ -175,7 +181,7 @@ private:
         }
         if (Peek() == quote && !AtEnd()) {
             ++at_;
-            return text_.substr(start, at_ - 1 - start);
+            return {SourceSpan(start, at_ - 1 - start), false};
         }
         std::string content(text_.substr(start, at_ - start));
         for (;;) {
@@ -185,7 +191,7 @@ private:
             const char c = Peek();
             ++at_;
             if (c == quote) {
-                return Keep(std::move(content));
+                return {document_.Keep(content), true};
             }
             if (c != '\\') {
                 content.push_back(c);
@@ -283,21 +289,17 @@ private:
         }
     }
 
-    LuaValue Number(bool negative) {
+    // Reads a number, checking that it is one; its text as written, with its sign.
+    Text Number(bool negative) {
         const std::size_t start = at_;
-        LuaValue value;
-        value.kind = LuaValue::Kind::Number;
         if (Peek() == '0' && (Peek(1) == 'x' || Peek(1) == 'X')) {
             at_ += 2;
-            std::uint64_t parsed = 0;
             if (!IsHexDigit(Peek())) {
                 Fail("malformed number");
             }
             while (IsHexDigit(Peek()) && !AtEnd()) {
-                parsed = parsed * 16 + static_cast<std::uint64_t>(HexValue(Peek()));
                 ++at_;
             }
-            value.number = static_cast<double>(parsed);
         } else {
             while (!AtEnd() && (IsDigit(Peek()) || Peek() == '.')) {
                 ++at_;
@@ -315,8 +317,9 @@ private:
                 }
             }
             const std::string_view written = text_.substr(start, at_ - start);
+            double number = 0;
             const auto [end, error] =
-                std::from_chars(written.data(), written.data() + written.size(), value.number);
+                std::from_chars(written.data(), written.data() + written.size(), number);
             if (error != std::errc() || end != written.data() + written.size()) {
                 Fail("malformed number");
             }
@@ -326,39 +329,37 @@ private:
         }
         // Written with its sign: a view from the "-" when it stands right before the digits.
         if (!negative) {
-            value.text = text_.substr(start, at_ - start);
-        } else if (text_[start - 1] == '-') {
-            value.text = text_.substr(start - 1, at_ - start + 1);
-        } else {
-            std::string negated(1, '-');
-            negated.append(text_.substr(start, at_ - start));
-            value.text = Keep(std::move(negated));
+            return {SourceSpan(start, at_ - start), false};
         }
-        if (negative) {
-            value.number = -value.number;
+        if (text_[start - 1] == '-') {
+            return {SourceSpan(start - 1, at_ - start + 1), false};
         }
-        return value;
+        std::string negated(1, '-');
+        negated.append(text_.substr(start, at_ - start));
+        return {document_.Keep(negated), true};
     }
 
-    LuaValue Value(int depth) {
+    // Reads a value into a new node named `name` (with `flags` saying whether it is a
+    // positional item); a table's fields follow it.
+    void Value(int depth, LuaDocument::Span name, std::uint8_t flags) {
         if (AtEnd()) {
             Fail("expected a value");
         }
+        LuaDocument::Node node;
+        node.name = name;
+        node.flags = flags;
         const char c = Peek();
         if (c == '{') {
-            return Table(depth + 1);
+            Table(depth + 1, node);
+            return;
         }
         if (c == '"' || c == '\'') {
-            LuaValue value;
-            value.kind = LuaValue::Kind::String;
-            value.text = QuotedString();
-            return value;
+            Add(node, LuaDocument::kString, QuotedString());
+            return;
         }
         if (c == '[' && LongBracketLevel() >= 0) {
-            LuaValue value;
-            value.kind = LuaValue::Kind::String;
-            value.text = LongString();
-            return value;
+            Add(node, LuaDocument::kString, {LongString(), false});
+            return;
         }
         if (c == '-' && Peek(1) != '-') {
             ++at_;
@@ -366,71 +367,86 @@ private:
             if (!IsDigit(Peek()) && Peek() != '.') {
                 Fail("expected a number after '-'");
             }
-            return Number(true);
+            Add(node, LuaDocument::kNumber, Number(true));
+            return;
         }
         if (IsDigit(c) || (c == '.' && IsDigit(Peek(1)))) {
-            return Number(false);
+            Add(node, LuaDocument::kNumber, Number(false));
+            return;
         }
-        if (IsNameStart(c)) {
-            const std::string_view name = Name();
-            LuaValue value;
-            if (name == "true" || name == "false") {
-                value.kind = LuaValue::Kind::Boolean;
-                value.boolean = name == "true";
-                return value;
+        if (!IsNameStart(c)) {
+            Fail(std::string("unexpected '") + c + "'");
+        }
+        const LuaDocument::Span word = Name();
+        const std::string_view spelled = Spelled(word);
+        if (spelled == "true" || spelled == "false") {
+            if (spelled == "true") {
+                node.flags |= LuaDocument::kTrue;
             }
-            if (name == "nil") {
-                return value;
-            }
-            // A localised text: ZSTR "$$$/Key=Default text" (or with parentheses); the
-            // default text is the text.
-            if (name == "ZSTR") {
-                SkipBlanks();
-                const bool parenthesised = Peek() == '(';
-                if (parenthesised) {
-                    ++at_;
-                    SkipBlanks();
-                }
-                if (Peek() != '"' && Peek() != '\'') {
-                    Fail("expected a string after ZSTR");
-                }
-                const std::string_view localised = QuotedString();
-                if (parenthesised) {
-                    SkipBlanks();
-                    Expect(')');
-                }
-                const auto equals = localised.find('=');
-                value.kind = LuaValue::Kind::String;
-                value.text = localised.starts_with("$$$/") && equals != std::string::npos
-                                 ? localised.substr(equals + 1)
-                                 : localised;
-                return value;
-            }
-            // Another call, such as a colour constructor in print and web templates:
-            // Name(value, ...) reads as a table of its arguments, named by `text`.
+            Add(node, LuaDocument::kBoolean, {});
+            return;
+        }
+        if (spelled == "nil") {
+            Add(node, LuaDocument::kNil, {});
+            return;
+        }
+        // A localised text: ZSTR "$$$/Key=Default text" (or with parentheses); the default
+        // text is the text.
+        if (spelled == "ZSTR") {
             SkipBlanks();
-            if (Peek() == '(' && !AtEnd()) {
-                return Call(name, depth + 1);
+            const bool parenthesised = Peek() == '(';
+            if (parenthesised) {
+                ++at_;
+                SkipBlanks();
             }
-            Fail("unexpected name '" + std::string(name) + "'");
+            if (Peek() != '"' && Peek() != '\'') {
+                Fail("expected a string after ZSTR");
+            }
+            Text localised = QuotedString();
+            if (parenthesised) {
+                SkipBlanks();
+                Expect(')');
+            }
+            const std::string_view written = document_.TextOf(localised.span, localised.decoded);
+            const auto equals = written.find('=');
+            if (written.starts_with("$$$/") && equals != std::string_view::npos) {
+                localised.span.offset += static_cast<std::uint32_t>(equals + 1);
+                localised.span.size -= static_cast<std::uint32_t>(equals + 1);
+            }
+            Add(node, LuaDocument::kString, localised);
+            return;
         }
-        Fail(std::string("unexpected '") + c + "'");
+        // Another call, such as a colour constructor in print and web templates:
+        // Name(value, ...) reads as a table of its arguments, named by its text.
+        SkipBlanks();
+        if (Peek() == '(' && !AtEnd()) {
+            Call(depth + 1, node, word);
+            return;
+        }
+        Fail("unexpected name '" + std::string(spelled) + "'");
     }
 
-    LuaValue Call(std::string_view name, int depth) {
+    void Add(LuaDocument::Node node, LuaDocument::Kind kind, Text text) {
+        node.kind = kind;
+        node.text = text.span;
+        if (text.decoded) {
+            node.flags |= LuaDocument::kTextDecoded;
+        }
+        node.end = document_.Size() + 1;
+        document_.Add(node);
+    }
+
+    void Call(int depth, LuaDocument::Node node, LuaDocument::Span called) {
         if (depth > kDeepestNesting) {
             Fail("tables nested too deep");
         }
         Expect('(');
-        LuaValue call;
-        call.kind = LuaValue::Kind::Table;
-        call.text = name;
+        node.kind = LuaDocument::kTable;
+        node.text = called;
+        const std::uint32_t at = document_.Add(node);
         SkipBlanks();
         while (Peek() != ')' || AtEnd()) {
-            LuaField argument;
-            argument.positional = true;
-            argument.value = Value(depth);
-            call.fields.push_back(std::move(argument));
+            Value(depth, {}, LuaDocument::kPositional);
             SkipBlanks();
             if (Peek() == ',') {
                 ++at_;
@@ -440,48 +456,50 @@ private:
             }
         }
         ++at_;
-        return call;
+        document_.At(at).end = document_.Size();
     }
 
-    LuaValue Table(int depth) {
+    void Table(int depth, LuaDocument::Node node) {
         if (depth > kDeepestNesting) {
             Fail("tables nested too deep");
         }
         Expect('{');
-        LuaValue table;
-        table.kind = LuaValue::Kind::Table;
+        node.kind = LuaDocument::kTable;
+        const std::uint32_t at = document_.Add(node);
         for (;;) {
             SkipBlanks();
             if (Peek() == '}' && !AtEnd()) {
                 ++at_;
-                return table;
+                document_.At(at).end = document_.Size();
+                return;
             }
-            LuaField field;
             if (Peek() == '[' && LongBracketLevel() < 0) {
                 ++at_;
                 SkipBlanks();
-                const LuaValue key = Value(depth);
-                if (key.kind != LuaValue::Kind::String && key.kind != LuaValue::Kind::Number) {
+                // The key is read as a value of its own, then taken back as the field's name.
+                const std::uint32_t keyAt = document_.Size();
+                Value(depth, {}, LuaDocument::kPositional);
+                const LuaDocument::Node key = document_.At(keyAt);
+                document_.Truncate(keyAt);
+                if (key.kind != LuaDocument::kString && key.kind != LuaDocument::kNumber) {
                     Fail("a table key must be a string or a number");
                 }
-                field.name = key.text;
                 SkipBlanks();
                 Expect(']');
                 SkipBlanks();
                 Expect('=');
                 SkipBlanks();
-                field.value = Value(depth);
+                const bool decoded = (key.flags & LuaDocument::kTextDecoded) != 0;
+                Value(depth, key.text, decoded ? LuaDocument::kNameDecoded : std::uint8_t{0});
             } else if (IsNameStart(Peek()) && NameIsFollowedByEquals()) {
-                field.name = Name();
+                const LuaDocument::Span name = Name();
                 SkipBlanks();
                 Expect('=');
                 SkipBlanks();
-                field.value = Value(depth);
+                Value(depth, name, 0);
             } else {
-                field.positional = true;
-                field.value = Value(depth);
+                Value(depth, {}, LuaDocument::kPositional);
             }
-            table.fields.push_back(std::move(field));
             SkipBlanks();
             if (Peek() == ',' || Peek() == ';') {
                 ++at_;
@@ -505,19 +523,100 @@ private:
 
     std::string_view text_;
     std::size_t at_ = 0;
-    std::vector<std::unique_ptr<std::string>> decoded_;
+    LuaDocument& document_;
 };
+
+// The value of a number as Lua reads it: decimal, or hexadecimal after "0x".
+double NumberValue(std::string_view written) {
+    const bool negative = written.starts_with('-');
+    if (negative) {
+        written.remove_prefix(1);
+    }
+    double value = 0;
+    if (written.size() > 2 && written[0] == '0' && (written[1] == 'x' || written[1] == 'X')) {
+        for (const char c : written.substr(2)) {
+            value = value * 16 + HexValue(c);
+        }
+    } else {
+        std::from_chars(written.data(), written.data() + written.size(), value);
+    }
+    return negative ? -value : value;
+}
 
 } // namespace
 
-const LuaValue* LuaValue::Find(std::string_view name) const {
+bool LuaValue::IsNil() const {
+    return document_->At(node_).kind == LuaDocument::kNil;
+}
+bool LuaValue::IsBoolean() const {
+    return document_->At(node_).kind == LuaDocument::kBoolean;
+}
+bool LuaValue::IsNumber() const {
+    return document_->At(node_).kind == LuaDocument::kNumber;
+}
+bool LuaValue::IsString() const {
+    return document_->At(node_).kind == LuaDocument::kString;
+}
+bool LuaValue::IsTable() const {
+    return document_->At(node_).kind == LuaDocument::kTable;
+}
+
+std::string_view LuaValue::Text() const {
+    const LuaDocument::Node& node = document_->At(node_);
+    return document_->TextOf(node.text, (node.flags & LuaDocument::kTextDecoded) != 0);
+}
+
+bool LuaValue::Boolean() const {
+    return (document_->At(node_).flags & LuaDocument::kTrue) != 0;
+}
+
+double LuaValue::Number() const {
+    return IsNumber() ? NumberValue(Text()) : 0;
+}
+
+LuaFields LuaValue::Fields() const {
+    const std::uint32_t end = document_->At(node_).end;
+    return {*document_, IsTable() ? node_ + 1 : end, end};
+}
+
+std::optional<LuaValue> LuaValue::Find(std::string_view name) const {
     // A name given twice keeps its last value, as in Lua itself.
-    for (auto field = fields.rbegin(); field != fields.rend(); ++field) {
-        if (!field->positional && field->name == name) {
-            return &field->value;
+    std::optional<LuaValue> found;
+    for (const LuaField field : Fields()) {
+        if (!field.IsPositional() && field.Name() == name) {
+            found = field.Value();
         }
     }
-    return nullptr;
+    return found;
+}
+
+std::string_view LuaField::Name() const {
+    const LuaDocument::Node& node = document_->At(node_);
+    return document_->TextOf(node.name, (node.flags & LuaDocument::kNameDecoded) != 0);
+}
+
+bool LuaField::IsPositional() const {
+    return (document_->At(node_).flags & LuaDocument::kPositional) != 0;
+}
+
+LuaFields::Iterator& LuaFields::Iterator::operator++() {
+    node_ = document_->At(node_).end;
+    return *this;
+}
+
+std::uint32_t LuaDocument::Add(const Node& node) {
+    if ((size_ & kChunkMask) == 0 && (size_ >> kChunkBits) == chunks_.size()) {
+        chunks_.push_back(std::make_unique_for_overwrite<Node[]>(std::size_t{1} << kChunkBits));
+    }
+    At(size_) = node;
+    return size_++;
+}
+
+LuaDocument::Span LuaDocument::Keep(std::string_view decoded) {
+    const Span span{static_cast<std::uint32_t>(decoded_.size()),
+                    static_cast<std::uint32_t>(decoded.size())};
+    decoded_.append(decoded);
+    return span;
 }
 
 LuaSyntaxError::LuaSyntaxError(std::size_t lineNumber, std::size_t columnNumber,
@@ -526,11 +625,13 @@ LuaSyntaxError::LuaSyntaxError(std::size_t lineNumber, std::size_t columnNumber,
                         std::to_string(columnNumber) + ": " + what),
       line(lineNumber), column(columnNumber) {}
 
-LuaDocument::LuaDocument(LuaValue root, std::vector<std::unique_ptr<std::string>> decodedTexts)
-    : root_(std::move(root)), decodedTexts_(std::move(decodedTexts)) {}
-
 LuaDocument ReadLuaPreset(std::string_view text) {
-    return Reader(text).Preset();
+    if (text.size() >= 0xFFFFFFFFu) {
+        throw PresetFormatError("a preset of 4 GB or more");
+    }
+    LuaDocument document(text);
+    Reader(text, document).Preset();
+    return document;
 }
 
 } // namespace morvane

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,31 +15,100 @@
 // ("s = { ... }") or a "return { ... }".
 namespace morvane {
 
-struct LuaField;
+class LuaDocument;
+class LuaFields;
 
-// A value of the table. Its texts are views into the preset's bytes, or into the LuaDocument
-// that holds texts whose escapes were decoded: valid while both are.
-struct LuaValue {
-    enum class Kind : std::uint8_t { Nil, Boolean, Number, String, Table };
-    Kind kind = Kind::Nil;
-    bool boolean = false;
+// One value of a preset's table, as a view into the document that holds it: valid while the
+// document and the preset's bytes are.
+class LuaValue {
+public:
+    LuaValue(const LuaDocument& document, std::uint32_t node) : document_(&document), node_(node) {}
+
+    bool IsNil() const;
+    bool IsBoolean() const;
+    bool IsNumber() const;
+    bool IsString() const;
+    bool IsTable() const;
+    // A boolean, a number or a string.
+    bool IsScalar() const { return IsBoolean() || IsNumber() || IsString(); }
+
     // A number as written (its sign included), a string's bytes once its escapes are read, or
     // for a table read from a call such as "AgColor(0.5, 0.5, 0.5, 1)" the called name.
-    std::string_view text;
-    double number = 0;
-    // A table's fields in the order they were written.
-    std::vector<LuaField> fields;
+    std::string_view Text() const;
+    bool Boolean() const;
+    // A number's value.
+    double Number() const;
 
-    bool IsTable() const { return kind == Kind::Table; }
-    // The last field of this table named `name` (the one Lua keeps), or nullptr.
-    const LuaValue* Find(std::string_view name) const;
+    // A table's fields in the order they were written.
+    LuaFields Fields() const;
+    // The last field of this table named `name` (the one Lua keeps), if any.
+    std::optional<LuaValue> Find(std::string_view name) const;
+
+    // The document that holds the value, and where in it the value stands.
+    const LuaDocument& Document() const { return *document_; }
+    std::uint32_t Place() const { return node_; }
+
+private:
+    const LuaDocument* document_;
+    std::uint32_t node_;
 };
 
-struct LuaField {
+// A field of a table: a name and a value, or a positional item.
+class LuaField {
+public:
+    LuaField(const LuaDocument& document, std::uint32_t node) : document_(&document), node_(node) {}
+
     // Empty for a positional item.
-    std::string_view name;
-    bool positional = false;
-    LuaValue value;
+    std::string_view Name() const;
+    bool IsPositional() const;
+    LuaValue Value() const { return {*document_, node_}; }
+    std::uint32_t Place() const { return node_; }
+
+private:
+    const LuaDocument* document_;
+    std::uint32_t node_;
+};
+
+// The fields of a table, to walk in order.
+class LuaFields {
+public:
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = LuaField;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = LuaField;
+
+        Iterator() = default;
+        Iterator(const LuaDocument& document, std::uint32_t node)
+            : document_(&document), node_(node) {}
+        LuaField operator*() const { return {*document_, node_}; }
+        Iterator& operator++();
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return node_ == other.node_; }
+
+    private:
+        const LuaDocument* document_ = nullptr;
+        std::uint32_t node_ = 0;
+    };
+
+    LuaFields(const LuaDocument& document, std::uint32_t first, std::uint32_t end)
+        : document_(&document), first_(first), end_(end) {}
+    Iterator begin() const { return {*document_, first_}; }
+    Iterator end() const { return {*document_, end_}; }
+    bool empty() const { return first_ == end_; }
+    // Counted by walking them.
+    std::size_t size() const { return static_cast<std::size_t>(std::distance(begin(), end())); }
+
+private:
+    const LuaDocument* document_;
+    std::uint32_t first_;
+    std::uint32_t end_;
 };
 
 // Bad syntax, with the 1-based line and column (in bytes) where reading stopped.
@@ -48,22 +119,68 @@ public:
     std::size_t column;
 };
 
-// A preset's table as read, with the texts whose escapes had to be decoded.
+// A preset's table as read: every value a small record in one store, in the order written,
+// each table followed by its fields; texts stay in the preset's bytes unless their escapes had
+// to be decoded. About twenty-four bytes a value, however the tables are shaped.
 class LuaDocument {
 public:
-    LuaDocument(LuaValue root, std::vector<std::unique_ptr<std::string>> decodedTexts);
+    // A text: where it lies in the preset's bytes, or in the decoded texts.
+    struct Span {
+        std::uint32_t offset = 0;
+        std::uint32_t size = 0;
+    };
+    struct Node {
+        Span name;
+        Span text;
+        // The node after this one's last field (the next node for a value that is no table).
+        std::uint32_t end = 0;
+        std::uint8_t kind = 0;
+        std::uint8_t flags = 0;
+    };
+    static constexpr std::uint8_t kPositional = 1;
+    static constexpr std::uint8_t kTrue = 2;
+    static constexpr std::uint8_t kTextDecoded = 4;
+    static constexpr std::uint8_t kNameDecoded = 8;
+    enum Kind : std::uint8_t { kNil, kBoolean, kNumber, kString, kTable };
+
+    explicit LuaDocument(std::string_view source) : source_(source) {}
+    LuaDocument(const LuaDocument&) = delete;
+    LuaDocument& operator=(const LuaDocument&) = delete;
+    LuaDocument(LuaDocument&&) = default;
+    LuaDocument& operator=(LuaDocument&&) = default;
 
     // Only from a document kept alive: the values point into it.
-    const LuaValue& Root() const& { return root_; }
-    const LuaValue& Root() const&& = delete;
+    LuaValue Root() const& { return {*this, 0}; }
+    LuaValue Root() const&& = delete;
+
+    const Node& At(std::uint32_t node) const {
+        return chunks_[node >> kChunkBits][node & kChunkMask];
+    }
+    Node& At(std::uint32_t node) { return chunks_[node >> kChunkBits][node & kChunkMask]; }
+    std::uint32_t Size() const { return size_; }
+    std::string_view TextOf(Span span, bool decoded) const {
+        return std::string_view(decoded ? std::string_view(decoded_) : source_)
+            .substr(span.offset, span.size);
+    }
+
+    // Reading: adds a node at the end and returns its place; keeps a decoded text.
+    std::uint32_t Add(const Node& node);
+    Span Keep(std::string_view decoded);
+    void Truncate(std::uint32_t size) { size_ = size; }
 
 private:
-    LuaValue root_;
-    std::vector<std::unique_ptr<std::string>> decodedTexts_;
+    // Nodes are kept in chunks, so that a store of millions never moves as it grows.
+    static constexpr std::uint32_t kChunkBits = 16;
+    static constexpr std::uint32_t kChunkMask = (1u << kChunkBits) - 1;
+
+    std::string_view source_;
+    std::vector<std::unique_ptr<Node[]>> chunks_;
+    std::uint32_t size_ = 0;
+    std::string decoded_;
 };
 
 // Reads a whole preset file, whose bytes must outlive the document. Throws LuaSyntaxError;
-// never reads past `text` and refuses tables nested deeper than 100.
+// never reads past `text` and refuses tables nested deeper than 100, and files of 4 GB or more.
 LuaDocument ReadLuaPreset(std::string_view text);
 
 } // namespace morvane

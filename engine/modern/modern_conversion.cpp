@@ -17,10 +17,10 @@ namespace {
 constexpr const char* kFormatVersion = "10.3";
 
 // 32 upper-case hex digits: the source's uuid without its hyphens, or a hash of its bytes.
-std::string PresetUuid(const LuaValue* uuid, std::string_view sourceBytes) {
-    if (uuid != nullptr && uuid->kind == LuaValue::Kind::String) {
+std::string PresetUuid(const std::optional<LuaValue>& uuid, std::string_view sourceBytes) {
+    if (uuid && uuid->IsString()) {
         std::string digits;
-        for (const char c : uuid->text) {
+        for (const char c : uuid->Text()) {
             if (c != '-') {
                 digits.push_back(c >= 'a' && c <= 'f' ? static_cast<char>(c - 32) : c);
             }
@@ -43,25 +43,23 @@ std::string PresetUuid(const LuaValue* uuid, std::string_view sourceBytes) {
     return buffer;
 }
 
-std::string TextOr(const LuaValue* value, std::string_view fallback) {
-    return std::string(value != nullptr && value->kind == LuaValue::Kind::String &&
-                               !value->text.empty()
-                           ? value->text
-                           : fallback);
+std::string TextOr(const std::optional<LuaValue>& value, std::string_view fallback) {
+    return std::string(value && value->IsString() && !value->Text().empty() ? value->Text()
+                                                                            : fallback);
 }
 
 // Adds to `found` the control bytes that XML cannot carry (so that writing leaves them out) in
 // the texts of `value` and of the values inside it, each once, in order of appearance.
 void CollectUnwritableControls(const LuaValue& value, std::string& found) {
-    for (const char byte : value.text) {
+    for (const char byte : value.Text()) {
         const auto code = static_cast<unsigned char>(byte);
         if (code < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' &&
             found.find(byte) == std::string::npos) {
             found.push_back(byte);
         }
     }
-    for (const auto& field : value.fields) {
-        CollectUnwritableControls(field.value, found);
+    for (const LuaField field : value.Fields()) {
+        CollectUnwritableControls(field.Value(), found);
     }
 }
 
@@ -90,26 +88,27 @@ std::string DroppedControlsNote(std::string_view key, const LuaValue& value) {
 
 Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackTitle) {
     const LuaDocument document = ReadLuaPreset(sourceBytes);
-    const LuaValue& root = document.Root();
+    const LuaValue root = document.Root();
     if (!root.IsTable()) {
         throw PresetFormatError("the preset is not a table");
     }
-    const LuaValue* type = root.Find("type");
-    if (type != nullptr && type->kind == LuaValue::Kind::String && type->text != "Develop") {
-        throw PresetFormatError("a " + std::string(type->text) + " template, not a develop preset");
+    const auto type = root.Find("type");
+    if (type && type->IsString() && type->Text() != "Develop") {
+        throw PresetFormatError("a " + std::string(type->Text()) +
+                                " template, not a develop preset");
     }
-    const LuaValue* value = root.Find("value");
-    const LuaValue* settings = value != nullptr ? value->Find("settings") : nullptr;
-    if (settings == nullptr || !settings->IsTable()) {
+    const auto value = root.Find("value");
+    const auto settings = value ? value->Find("settings") : std::nullopt;
+    if (!settings || !settings->IsTable()) {
         throw PresetFormatError("no value.settings table");
     }
 
     // A key set twice keeps its last value, as Lua itself does.
-    const std::size_t fieldCount = settings->fields.size();
+    const std::size_t fieldCount = settings->Fields().size();
     const SettingIndex lastIndex(*settings);
-    const auto lastSetting = [&](std::string_view name) -> const LuaValue* {
+    const auto lastSetting = [&](std::string_view name) -> std::optional<LuaValue> {
         const auto found = lastIndex.Find(name);
-        return found ? &settings->fields[*found].value : nullptr;
+        return found ? std::optional<LuaValue>(found->Value()) : std::nullopt;
     };
 
     Converted result;
@@ -117,8 +116,10 @@ Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackT
     report.carried.reserve(fieldCount);
     // The packet is written in one piece: its start, the attributes, then what follows them.
     std::string& text = result.bytes;
-    // Room for what a table of plain settings becomes, so that the text is not moved.
-    text.reserve(2 * sourceBytes.size() + 4096);
+    // Room for what most tables become (a list of numbers takes about three times the room of
+    // its source), so that the text is not moved while it grows: memory reserved and never
+    // written costs nothing.
+    text.reserve(3 * sourceBytes.size() + 4096);
     text = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\" x:xmptk=\"Adobe XMP Core 5.6-c140 79.160451, "
            "2017/05/06-01:08:21        \">\n"
            " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
@@ -148,8 +149,8 @@ Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackT
     header("Version", kFormatVersion);
     // The process version decides how Camera Raw renders: written as the source has it,
     // never made up.
-    const LuaValue* processVersion = lastSetting("ProcessVersion");
-    if (processVersion != nullptr && IsScalar(*processVersion)) {
+    const auto processVersion = lastSetting("ProcessVersion");
+    if (processVersion && processVersion->IsScalar()) {
         AppendAttribute(text, indent, "ProcessVersion",
                         ScalarText("ProcessVersion", *processVersion, false));
     }
@@ -157,19 +158,18 @@ Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackT
     bool hasVignette = false;
     bool hasHasSettings = false;
     std::string arrays;
-    for (std::size_t i = 0; i < settings->fields.size(); ++i) {
-        const LuaField& field = settings->fields[i];
-        const std::string_view key = field.name;
-        if (field.positional) {
+    for (const LuaField field : settings->Fields()) {
+        const std::string_view key = field.Name();
+        if (field.IsPositional()) {
             report.leftBehind.emplace_back("an unnamed item of the settings table");
             continue;
         }
-        if (lastIndex.Find(key) != i) {
+        if (lastIndex.SetAgainLater(field)) {
             report.leftBehind.push_back(std::string(key) +
                                         " (set again later in the table, which wins)");
             continue;
         }
-        const LuaValue& setting = field.value;
+        const LuaValue setting = field.Value();
         const Placed placed = Place(key, setting);
         switch (placed.placement) {
         case Placement::LeftBehind:

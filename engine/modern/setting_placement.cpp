@@ -10,9 +10,10 @@
 namespace morvane {
 namespace {
 
-bool AllPositional(const LuaValue& table, LuaValue::Kind kind) {
-    for (const auto& field : table.fields) {
-        if (!field.positional || field.value.kind != kind) {
+// Whether every field of `table` is a positional item that `is` holds for.
+bool AllPositional(const LuaValue& table, bool (LuaValue::*is)() const) {
+    for (const LuaField field : table.Fields()) {
+        if (!field.IsPositional() || !(field.Value().*is)()) {
             return false;
         }
     }
@@ -49,12 +50,13 @@ bool IsPlaceableStruct(const LuaValue& table, int depth) {
         return false;
     }
     std::set<std::string_view> names;
-    for (const auto& field : table.fields) {
-        if (field.positional || !IsSettingName(field.name) || !names.insert(field.name).second) {
+    for (const LuaField field : table.Fields()) {
+        if (field.IsPositional() || !IsSettingName(field.Name()) ||
+            !names.insert(field.Name()).second) {
             return false;
         }
-        if (!IsScalar(field.value) &&
-            !(field.value.IsTable() && IsPlaceableList(field.value, depth + 1))) {
+        const LuaValue value = field.Value();
+        if (!value.IsScalar() && !(value.IsTable() && IsPlaceableList(value, depth + 1))) {
             return false;
         }
     }
@@ -62,16 +64,16 @@ bool IsPlaceableStruct(const LuaValue& table, int depth) {
 }
 
 bool IsPlaceableList(const LuaValue& table, int depth) {
-    if (!table.text.empty()) {
+    if (!table.Text().empty()) {
         return false;
     }
-    if (AllPositional(table, LuaValue::Kind::String) ||
-        AllPositional(table, LuaValue::Kind::Number)) {
+    if (AllPositional(table, &LuaValue::IsString) || AllPositional(table, &LuaValue::IsNumber)) {
         return true;
     }
-    for (const auto& field : table.fields) {
-        if (!field.positional || !field.value.IsTable() || !field.value.text.empty() ||
-            !IsPlaceableStruct(field.value, depth)) {
+    for (const LuaField field : table.Fields()) {
+        const LuaValue value = field.Value();
+        if (!field.IsPositional() || !value.IsTable() || !value.Text().empty() ||
+            !IsPlaceableStruct(value, depth)) {
             return false;
         }
     }
@@ -84,11 +86,6 @@ Placed Behind(std::string reason) {
 
 } // namespace
 
-bool IsScalar(const LuaValue& value) {
-    return value.kind == LuaValue::Kind::Boolean || value.kind == LuaValue::Kind::Number ||
-           value.kind == LuaValue::Kind::String;
-}
-
 Placed Place(std::string_view key, const LuaValue& value) {
     if (!IsSettingName(key)) {
         return Behind("not a name a Camera Raw setting can have");
@@ -96,23 +93,23 @@ Placed Place(std::string_view key, const LuaValue& value) {
     if (key == "Name" || key == "Group") {
         return Behind("the preset's name and group are written apart");
     }
-    if ((key == "ProcessVersion" && IsScalar(value)) || key == "HasSettings") {
+    if ((key == "ProcessVersion" && value.IsScalar()) || key == "HasSettings") {
         return {Placement::WrittenApart, {}};
     }
-    if (key.starts_with("Enable") && value.kind == LuaValue::Kind::Boolean && value.boolean) {
+    if (key.starts_with("Enable") && value.IsBoolean() && value.Boolean()) {
         return Behind("an enabled panel, dropped as Lightroom does");
     }
-    if (IsScalar(value)) {
+    if (value.IsScalar()) {
         return {Placement::Attribute, {}};
     }
-    if (value.kind == LuaValue::Kind::Nil) {
+    if (value.IsNil()) {
         return Behind("nil");
     }
-    if (value.fields.empty()) {
+    if (value.Fields().empty()) {
         return Behind("an empty list: nothing to write");
     }
     if (IsPointList(key)) {
-        if (AllPositional(value, LuaValue::Kind::Number) && value.fields.size() % 2 == 0) {
+        if (AllPositional(value, &LuaValue::IsNumber) && value.Fields().size() % 2 == 0) {
             return {Placement::PointList, {}};
         }
     } else if (IsPlaceableList(value, 0)) {

@@ -30,7 +30,4 @@ struct Placed {
 
 Placed Place(std::string_view key, const LuaValue& value);
 
-// Booleans, numbers and texts.
-bool IsScalar(const LuaValue& value);
-
 } // namespace morvane

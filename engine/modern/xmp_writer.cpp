@@ -1,8 +1,9 @@
 #include "engine/modern/xmp_writer.h"
 
 #include "engine/modern/camera_raw_notation.h"
-#include "engine/modern/setting_placement.h"
 #include "engine/text/xml_value.h"
+
+#include <iterator>
 
 namespace morvane {
 namespace {
@@ -13,16 +14,16 @@ void AppendSeq(std::string& out, const std::string& indent, const LuaValue& tabl
 // child elements.
 void AppendStruct(std::string& out, const std::string& indent, const LuaValue& table) {
     out += indent + "<rdf:Description";
-    for (const auto& field : table.fields) {
-        if (IsScalar(field.value)) {
-            AppendAttribute(out, indent + " ", field.name,
-                            ScalarText(field.name, field.value, true));
+    for (const LuaField field : table.Fields()) {
+        if (field.Value().IsScalar()) {
+            AppendAttribute(out, indent + " ", field.Name(),
+                            ScalarText(field.Name(), field.Value(), true));
         }
     }
     std::string children;
-    for (const auto& field : table.fields) {
-        if (field.value.IsTable()) {
-            AppendList(children, indent + " ", field.name, field.value);
+    for (const LuaField field : table.Fields()) {
+        if (field.Value().IsTable()) {
+            AppendList(children, indent + " ", field.Name(), field.Value());
         }
     }
     if (children.empty()) {
@@ -34,14 +35,15 @@ void AppendStruct(std::string& out, const std::string& indent, const LuaValue& t
 
 void AppendSeq(std::string& out, const std::string& indent, const LuaValue& table) {
     out += indent + "<rdf:Seq>\n";
-    for (const auto& field : table.fields) {
-        if (field.value.IsTable()) {
+    for (const LuaField field : table.Fields()) {
+        if (field.Value().IsTable()) {
             out += indent + " <rdf:li>\n";
-            AppendStruct(out, indent + "  ", field.value);
+            AppendStruct(out, indent + "  ", field.Value());
             out += indent + " </rdf:li>\n";
         } else {
-            out += indent + " <rdf:li>" + EscapedXmlText(ScalarText({}, field.value, true)) +
-                   "</rdf:li>\n";
+            out += indent + " <rdf:li>";
+            AppendEscapedXmlText(out, ScalarText({}, field.Value(), true));
+            out += "</rdf:li>\n";
         }
     }
     out += indent + "</rdf:Seq>\n";
@@ -76,9 +78,18 @@ void AppendList(std::string& out, std::string_view indent, std::string_view key,
 
 void AppendPointList(std::string& out, std::string_view key, const LuaValue& points) {
     out += "   <crs:" + std::string(key) + ">\n    <rdf:Seq>\n";
-    for (std::size_t i = 0; i + 1 < points.fields.size(); i += 2) {
-        out += "     <rdf:li>" + PlainNumber(points.fields[i].value) + ", " +
-               PlainNumber(points.fields[i + 1].value) + "</rdf:li>\n";
+    const LuaFields fields = points.Fields();
+    for (auto x = fields.begin(); x != fields.end();) {
+        const auto y = std::next(x);
+        if (y == fields.end()) {
+            break;
+        }
+        out += "     <rdf:li>";
+        out += PlainNumber((*x).Value());
+        out += ", ";
+        out += PlainNumber((*y).Value());
+        out += "</rdf:li>\n";
+        x = std::next(y);
     }
     out += "    </rdf:Seq>\n   </crs:" + std::string(key) + ">\n";
 }

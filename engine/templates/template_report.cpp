@@ -20,12 +20,12 @@ std::vector<std::string> SourceSettingNames(std::string_view sourceBytes) {
     };
     try {
         const LuaDocument document = ReadLuaPreset(sourceBytes);
-        const LuaValue* value = document.Root().Find("value");
-        const LuaValue* settings = value != nullptr ? value->Find("settings") : nullptr;
-        if (settings != nullptr && settings->IsTable()) {
-            for (const auto& field : settings->fields) {
-                if (!field.positional) {
-                    add(std::string(field.name));
+        const auto value = document.Root().Find("value");
+        const auto settings = value ? value->Find("settings") : std::nullopt;
+        if (settings && settings->IsTable()) {
+            for (const LuaField field : settings->Fields()) {
+                if (!field.IsPositional()) {
+                    add(std::string(field.Name()));
                 }
             }
             return names;

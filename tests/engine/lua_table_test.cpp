@@ -1,19 +1,15 @@
 #include "engine/modern/lua_table.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace morvane {
 namespace {
 
-const LuaValue& Setting(const LuaValue& root, const char* name) {
-    const LuaValue* value = root.Find("value");
-    EXPECT_NE(value, nullptr);
-    const LuaValue* settings = value->Find("settings");
-    EXPECT_NE(settings, nullptr);
-    const LuaValue* setting = settings->Find(name);
-    EXPECT_NE(setting, nullptr) << name;
-    static const LuaValue kNil;
-    return setting != nullptr ? *setting : kNil;
+LuaValue Setting(const LuaValue& root, const char* name) {
+    const auto setting = root.Find("value")->Find("settings")->Find(name);
+    EXPECT_TRUE(setting.has_value()) << name;
+    return setting.value_or(root);
 }
 
 TEST(ReadLuaPreset, ReadsThePresetShapesLightroomWrites) {
@@ -34,34 +30,39 @@ TEST(ReadLuaPreset, ReadsThePresetShapesLightroomWrites) {
                       "\t\t\tLong = [==[line]]one\nline two]==],\n"
                       "\t\t\t--[[ a long\ncomment ]] ToneCurve = { 0, 0, 255, 255, },\n"
                       "\t\t\t[\"Odd Key\"] = nil,\n"
+                      "\t\t\t[\"Esc\\065ped\"] = { { x = 1 }, 2 },\n"
                       "\t\t},\n"
                       "\t},\n"
                       "}\n");
-    const LuaValue& root = document.Root();
-    EXPECT_EQ(root.Find("title")->text, "Warm & <Bright>");
-    EXPECT_EQ(Setting(root, "Exposure2012").text, "-0.35");
-    EXPECT_DOUBLE_EQ(Setting(root, "Exposure2012").number, -0.35);
-    EXPECT_EQ(Setting(root, "Temperature").text, "5600");
-    EXPECT_EQ(Setting(root, "Spaced").text, "-5");
-    EXPECT_DOUBLE_EQ(Setting(root, "Big").number, 150);
-    EXPECT_DOUBLE_EQ(Setting(root, "Hex").number, 31);
-    EXPECT_EQ(Setting(root, "ConvertToGrayscale").kind, LuaValue::Kind::Boolean);
-    EXPECT_FALSE(Setting(root, "ConvertToGrayscale").boolean);
-    EXPECT_EQ(Setting(root, "Name").text, "single 'quoted'\nAB\xE4\xB8\xAD");
-    EXPECT_EQ(Setting(root, "Long").text, "line]]one\nline two");
-    const LuaValue& curve = Setting(root, "ToneCurve");
-    ASSERT_EQ(curve.fields.size(), 4u);
-    EXPECT_TRUE(curve.fields[3].positional);
-    EXPECT_EQ(curve.fields[3].value.text, "255");
-    EXPECT_EQ(Setting(root, "Odd Key").kind, LuaValue::Kind::Nil);
+    const LuaValue root = document.Root();
+    EXPECT_EQ(root.Find("title")->Text(), "Warm & <Bright>");
+    EXPECT_EQ(Setting(root, "Exposure2012").Text(), "-0.35");
+    EXPECT_DOUBLE_EQ(Setting(root, "Exposure2012").Number(), -0.35);
+    EXPECT_EQ(Setting(root, "Temperature").Text(), "5600");
+    EXPECT_EQ(Setting(root, "Spaced").Text(), "-5");
+    EXPECT_DOUBLE_EQ(Setting(root, "Spaced").Number(), -5);
+    EXPECT_DOUBLE_EQ(Setting(root, "Big").Number(), 150);
+    EXPECT_DOUBLE_EQ(Setting(root, "Hex").Number(), 31);
+    EXPECT_TRUE(Setting(root, "ConvertToGrayscale").IsBoolean());
+    EXPECT_FALSE(Setting(root, "ConvertToGrayscale").Boolean());
+    EXPECT_EQ(Setting(root, "Name").Text(), "single 'quoted'\nAB\xE4\xB8\xAD");
+    EXPECT_EQ(Setting(root, "Long").Text(), "line]]one\nline two");
+    const LuaFields curve = Setting(root, "ToneCurve").Fields();
+    ASSERT_EQ(curve.size(), 4u);
+    const LuaField last = *std::next(curve.begin(), 3);
+    EXPECT_TRUE(last.IsPositional());
+    EXPECT_EQ(last.Value().Text(), "255");
+    EXPECT_TRUE(Setting(root, "Odd Key").IsNil());
+    // A decoded name, and a table's fields counted past a nested table.
+    EXPECT_EQ(Setting(root, "EscAped").Fields().size(), 2u);
 }
 
 TEST(ReadLuaPreset, ReadsCallsAndReturnedTables) {
     const LuaDocument document = ReadLuaPreset("return { color = AgColor( 0.5, 1 ) }");
-    const LuaValue* color = document.Root().Find("color");
-    ASSERT_NE(color, nullptr);
-    EXPECT_EQ(color->text, "AgColor");
-    EXPECT_EQ(color->fields.size(), 2u);
+    const auto color = document.Root().Find("color");
+    ASSERT_TRUE(color.has_value());
+    EXPECT_EQ(color->Text(), "AgColor");
+    EXPECT_EQ(color->Fields().size(), 2u);
 }
 
 TEST(ReadLuaPreset, ReportsBadSyntaxWithItsPosition) {

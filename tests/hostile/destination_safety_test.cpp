@@ -29,7 +29,8 @@ CliResult RunCliAsNobody(const std::vector<std::string>& args) {
     if (child == 0) {
         ::close(pipeEnds[0]);
         const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
-        const CliResult result = dropped ? RunCli(args) : CliResult{-1, "", "cannot drop privileges"};
+        const CliResult result =
+            dropped ? RunCli(args) : CliResult{-1, "", "cannot drop privileges"};
         const ssize_t written = ::write(pipeEnds[1], result.err.data(), result.err.size());
         ::_exit(written == static_cast<ssize_t>(result.err.size()) ? result.status : 99);
     }
@@ -53,8 +54,9 @@ TEST(DestinationSafety, ASourceThatIsItsOwnDestinationIsLeftAsItWas) {
             RunCli({"convert", "--flavour", flavour, "-o", folder.path(), mine});
         EXPECT_EQ(result.status, kExitSomeFailed);
         EXPECT_EQ(result.err, "morvane-cli: Not converted \"" + mine + "\": it is the file \"" +
-                                  mine + "\" that its conversion would write\n"
-                                         "Converted 0 of 1 preset, 1 failed.\n");
+                                  mine +
+                                  "\" that its conversion would write\n"
+                                  "Converted 0 of 1 preset, 1 failed.\n");
     }
     EXPECT_EQ(ReadFile(mine), "my own Camera Raw preset");
 }
@@ -124,8 +126,8 @@ TEST(DestinationSafety, MissingAndUnreadableFoldersAreErrorsNamingThem) {
     const CliResult notAFolder =
         RunCli({"convert", "-o", in.Write("a.lrtemplate", kPreset), in.path()});
     EXPECT_EQ(notAFolder.status, kExitUsage);
-    EXPECT_EQ(notAFolder.err,
-              "morvane-cli: the destination folder \"" + in / "a.lrtemplate" + "\" is not a folder\n");
+    EXPECT_EQ(notAFolder.err, "morvane-cli: the destination folder \"" + in / "a.lrtemplate" +
+                                  "\" is not a folder\n");
     const std::string locked = in.MakeFolder("locked");
     in.Write("locked/x.lrtemplate", kPreset);
     ::chmod(in.path().c_str(), 0755);

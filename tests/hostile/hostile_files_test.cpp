@@ -89,7 +89,8 @@ TEST(HostileDestination, AFullDiskKeepsTheEarlierPresetAndLeavesNoTemporaryFile)
     // The command line names the file and the system's reason.
     EXPECT_EQ(result.err, "morvane-cli: " + *disk / "p.xmp" +
                               ": Stream write error (No space left on device)\n"
-                              "morvane-cli: " + *disk / "q.xmp" +
+                              "morvane-cli: " +
+                              *disk / "q.xmp" +
                               ": Stream write error (No space left on device)\n"
                               "Converted 0 of 2 presets, 2 failed.\n");
     EXPECT_EQ(ReadFile(*disk / "p.xmp"), earlier);

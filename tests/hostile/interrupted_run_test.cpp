@@ -69,8 +69,8 @@ protected:
             in.Write("small " + std::to_string(i) + ".lrtemplate", Preset(10));
         }
         // What every output must hold: the same run, not interrupted.
-        ASSERT_TRUE(WIFEXITED(Wait(Start({"convert", "--flavour", "modern", "-o",
-                                          expected.path(), in.path()}))));
+        ASSERT_TRUE(WIFEXITED(
+            Wait(Start({"convert", "--flavour", "modern", "-o", expected.path(), in.path()}))));
         ASSERT_EQ(expected.Names().size(), static_cast<std::size_t>(kSmall));
         const auto start = std::chrono::steady_clock::now();
         Wait(Start({"convert", "--flavour", "modern", "-o", timing.path(), in.path()}));
@@ -109,8 +109,8 @@ TEST_F(InterruptedRun, LeavesOnlyCompletePresets) {
         std::this_thread::sleep_for(std::chrono::microseconds(after));
         ::kill(child, signalNumber);
         const int status = Wait(child);
-        SCOPED_TRACE("signal " + std::to_string(signalNumber) + " after " +
-                     std::to_string(after) + " us");
+        SCOPED_TRACE("signal " + std::to_string(signalNumber) + " after " + std::to_string(after) +
+                     " us");
         const std::vector<std::string> temporary = CheckOutputs(out);
         if (signalNumber == SIGKILL) {
             continue;

@@ -90,8 +90,7 @@ TEST(ListPresetNames, IsEmptyForAnythingButAReadableFolder) {
     EXPECT_TRUE(ListPresetNames(temp / "missing", kPosix, kBytes).empty());
     EXPECT_TRUE(ListPresetNames(file, kPosix, kBytes).empty());
     EXPECT_TRUE(ListPresetNames("", kPosix, kBytes).empty());
-    EXPECT_THROW(FindFilesByExt(temp / "missing", "*.lrtemplate", kPosix, kBytes),
-                 FolderOpenError);
+    EXPECT_THROW(FindFilesByExt(temp / "missing", "*.lrtemplate", kPosix, kBytes), FolderOpenError);
     if (::geteuid() != 0) {
         const std::string locked = temp.MakeFolder("locked");
         temp.Write("locked/x.lrtemplate", "");
