@@ -45,7 +45,7 @@ bool NothingAt(const std::string& path);
 std::optional<FileIdentity> IdentityOfEntry(const std::string& path);
 
 // True when the file system reports the path as a folder. Empty text is no folder.
-bool IsFolder(const std::string& path);
+bool FolderExists(const std::string& path);
 
 // The path made absolute against the current folder, as the system would expand it.
 std::string FullPathOf(const std::string& path);

@@ -13,10 +13,6 @@ CodePage SystemCodePage() {
     return CodePage(SystemLeadBytes());
 }
 
-bool FolderExists(const std::string& path) {
-    return IsFolder(path);
-}
-
 std::string DestinationFor(std::string_view folder, std::string_view presetName,
                            const CodePage& codePage) {
     return JoinPath(folder, ChangeExt(presetName, ".xmp", NativePathStyle(), codePage));

@@ -3,6 +3,7 @@
 #include "engine/conversion.h"
 #include "engine/text/code_page.h"
 #include "platform/file_errors.h"
+#include "platform/files.h"
 
 #include <string>
 #include <string_view>
@@ -20,9 +21,6 @@ public:
 
 // The code page the system uses for file names and 8-bit text.
 CodePage SystemCodePage();
-
-// True when the file system reports the path as a folder; false for the empty text.
-bool FolderExists(const std::string& path);
 
 // Where the preset file named `presetName` is written in `folder`: the folder text as typed,
 // a delimiter unless it ends in one, and the name with its extension replaced by ".xmp".

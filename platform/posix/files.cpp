@@ -153,7 +153,7 @@ std::string FullPathOf(const std::string& path) {
     return full;
 }
 
-bool IsFolder(const std::string& path) {
+bool FolderExists(const std::string& path) {
     struct stat info {};
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }

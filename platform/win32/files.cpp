@@ -107,7 +107,7 @@ std::string FullPathOf(const std::string& path) {
     }
 }
 
-bool IsFolder(const std::string& path) {
+bool FolderExists(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return !path.empty() && attributes != INVALID_FILE_ATTRIBUTES &&
            (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
