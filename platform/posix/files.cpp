@@ -117,6 +117,15 @@ void TakeOwnerAndMode(int fd, const struct stat& replaced) {
     ::fchmod(fd, replaced.st_mode & 0777);
 }
 
+// The identity `info` holds, if the call that filled it `succeeded`.
+std::optional<FileIdentity> IdentityFrom(bool succeeded, const struct stat& info) {
+    if (!succeeded) {
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                        static_cast<std::uint64_t>(info.st_ino)};
+}
+
 } // namespace
 
 std::string SystemErrorText(int code) {
@@ -258,11 +267,7 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
 
 std::optional<FileIdentity> IdentityOfFile(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        return std::nullopt;
-    }
-    return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
-                        static_cast<std::uint64_t>(info.st_ino)};
+    return IdentityFrom(::stat(path.c_str(), &info) == 0, info);
 }
 
 bool NothingAt(const std::string& path) {
@@ -272,11 +277,7 @@ bool NothingAt(const std::string& path) {
 
 std::optional<FileIdentity> IdentityOfEntry(const std::string& path) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) {
-        return std::nullopt;
-    }
-    return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
-                        static_cast<std::uint64_t>(info.st_ino)};
+    return IdentityFrom(::lstat(path.c_str(), &info) == 0, info);
 }
 
 } // namespace morvane
