@@ -26,7 +26,7 @@ Fixtures::Fixtures() {
     typicalOutput = folder + "/typical.xmp";
     WriteWholeFile(typicalPreset, TypicalPreset());
     typicalOutputSize =
-        Convert(Output::New, TypicalPreset(), {CodePage::SingleByte(), {}, false}).bytes.size();
+        Convert(Output::New, TypicalPreset(), {.codePage = CodePage::SingleByte()}).bytes.size();
 
     bigFolder = folder + "/big";
     std::filesystem::create_directory(bigFolder);

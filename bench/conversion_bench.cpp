@@ -23,7 +23,8 @@ void BM_Convert(benchmark::State& state) {
     const auto output = static_cast<Output>(state.range(1));
     const std::string source = SyntheticPreset(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Convert(output, source, {CodePage::SingleByte(), "x", false}));
+        benchmark::DoNotOptimize(
+            Convert(output, source, {.codePage = CodePage::SingleByte(), .fallbackTitle = "x"}));
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -47,7 +48,7 @@ void BM_ConvertTypicalPresetFile(benchmark::State& state) {
     const Fixtures& fixtures = Fixtures::Get();
     for (auto _ : state) {
         ConvertPresetFile(Output::New, fixtures.typicalPreset, fixtures.typicalOutput,
-                          {CodePage::SingleByte(), {}, false});
+                          {.codePage = CodePage::SingleByte()});
         ::unlink(fixtures.typicalOutput.c_str());
     }
 }

@@ -71,8 +71,9 @@ public:
             options_.codePage);
         try {
             guard_.Check(source, destination);
-            const ConversionReport report = ConvertPresetFile(
-                options_.output, source, destination, {options_.codePage, {}, options_.report});
+            const ConversionReport report =
+                ConvertPresetFile(options_.output, source, destination,
+                                  {.codePage = options_.codePage, .wantReport = options_.report});
             guard_.Record(source, destination);
             ++converted_;
             progress_.Clear();

@@ -14,7 +14,7 @@ Converted Convert(Output output, std::string_view sourceBytes, const ConversionO
     case Output::Modern:
         break;
     }
-    return ConvertModern(sourceBytes, options.fallbackTitle);
+    return ConvertModern(sourceBytes, options.fallbackTitle, options.group);
 }
 
 } // namespace morvane

@@ -37,6 +37,10 @@ struct ConversionOptions {
     // The old and new outputs make their report only when asked: it reads the preset's table,
     // which the conversion itself never needs. The modern output always has one.
     bool wantReport = false;
+    // The group the modern output lists the preset under (Lightroom names it after the folder
+    // that holds the preset); when empty, the preset's own group if it names one, else
+    // "User Presets".
+    std::string_view group;
 };
 
 struct Converted {

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t headerCount = morvane::HeaderCountFor(flavour);
         for (const auto& codePage :
              {morvane::CodePage::SingleByte(), morvane::CodePage::Chinese936()}) {
-            const std::string text = morvane::Convert(output, bytes, {codePage, {}, false}).bytes;
+            const std::string text = morvane::Convert(output, bytes, {.codePage = codePage}).bytes;
             const morvane::LineList lines = morvane::SplitLines(text);
             const std::size_t closing = lines.size() - templ.size();
             Require(closing == 9 || closing == 13);

@@ -19,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     morvane::Converted converted;
     try {
         converted = morvane::Convert(morvane::Output::Modern, bytes,
-                                     {morvane::CodePage::SingleByte(), "fuzz", true});
+                                     {.codePage = morvane::CodePage::SingleByte(),
+                                      .fallbackTitle = "fuzz",
+                                      .wantReport = true});
     } catch (const morvane::PresetFormatError&) {
         return 0;
     }

@@ -183,7 +183,7 @@ void TForm1::ConvertSelected(Output output) {
     const std::string sourcePath = JoinPath(sourceFolder, name);
     const std::string destinationPath = DestinationFor(destinationFolder, name, SystemCodePage());
     if (FolderExists(destinationFolder)) {
-        ConvertPresetFile(output, sourcePath, destinationPath, {SystemCodePage(), {}, false});
+        ConvertPresetFile(output, sourcePath, destinationPath, {.codePage = SystemCodePage()});
         dialogs_.InfoBox(kConvertedOne);
     } else {
         dialogs_.InfoBox(kNoDestinationFolder);
@@ -212,7 +212,7 @@ void TForm1::ConvertAll(Output output) {
     for (const auto& name : presetNames_->Names()) {
         ConvertPresetFile(output, JoinPath(sourceFolder, name),
                           DestinationFor(destinationFolder, name, SystemCodePage()),
-                          {SystemCodePage(), {}, false});
+                          {.codePage = SystemCodePage()});
     }
     dialogs_.InfoBox(kConvertedAll);
 }

@@ -86,7 +86,8 @@ std::string DroppedControlsNote(std::string_view key, const LuaValue& value) {
 
 } // namespace
 
-Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackTitle) {
+Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackTitle,
+                        std::string_view group) {
     const LuaDocument document = ReadLuaPreset(sourceBytes);
     const LuaValue root = document.Root();
     if (!root.IsTable()) {
@@ -205,11 +206,16 @@ Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackT
 
     const std::string title =
         TextOr(root.Find("title"), TextOr(root.Find("internalName"), fallbackTitle));
-    const std::string group = TextOr(root.Find("group"), "User Presets");
+    const std::string groupName =
+        !group.empty() ? std::string(group) : TextOr(root.Find("group"), "User Presets");
 
     text += ">\n";
+    // The names Lightroom writes, the short and sort names and the description empty.
     AppendLanguageAlternative(text, "Name", title);
-    AppendLanguageAlternative(text, "Group", group);
+    AppendLanguageAlternative(text, "ShortName", "");
+    AppendLanguageAlternative(text, "SortName", "");
+    AppendLanguageAlternative(text, "Group", groupName);
+    AppendLanguageAlternative(text, "Description", "");
     text += arrays;
     text += "  </rdf:Description>\n </rdf:RDF>\n</x:xmpmeta>\n";
     return result;

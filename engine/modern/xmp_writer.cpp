@@ -95,9 +95,19 @@ void AppendPointList(std::string& out, std::string_view key, const LuaValue& poi
 }
 
 void AppendLanguageAlternative(std::string& out, std::string_view name, std::string_view text) {
-    out += "   <crs:" + std::string(name) +
-           ">\n    <rdf:Alt>\n     <rdf:li xml:lang=\"x-default\">" + EscapedXmlText(text) +
-           "</rdf:li>\n    </rdf:Alt>\n   </crs:" + std::string(name) + ">\n";
+    out += "   <crs:";
+    out += name;
+    out += ">\n    <rdf:Alt>\n     <rdf:li xml:lang=\"x-default\"";
+    if (text.empty()) {
+        out += "/>\n";
+    } else {
+        out += '>';
+        AppendEscapedXmlText(out, text);
+        out += "</rdf:li>\n";
+    }
+    out += "    </rdf:Alt>\n   </crs:";
+    out += name;
+    out += ">\n";
 }
 
 } // namespace morvane

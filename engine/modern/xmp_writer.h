@@ -20,7 +20,8 @@ void AppendList(std::string& out, std::string_view indent, std::string_view key,
 // A point curve: its numbers in pairs, one "x, y" item each.
 void AppendPointList(std::string& out, std::string_view key, const LuaValue& points);
 
-// A text in the default language, as the preset's name and group are written.
+// A text in the default language, as the preset's name and group are written (an empty one as
+// an empty element).
 void AppendLanguageAlternative(std::string& out, std::string_view name, std::string_view text);
 
 } // namespace morvane

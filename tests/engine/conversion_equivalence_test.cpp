@@ -16,7 +16,7 @@ namespace {
 // The engine's output for the flavour's template.
 std::string Converted(Flavour flavour, std::string_view bytes, const CodePage& codePage) {
     const Output output = flavour == Flavour::Old ? Output::Old : Output::New;
-    return Convert(output, bytes, {codePage, {}, false}).bytes;
+    return Convert(output, bytes, {.codePage = codePage}).bytes;
 }
 
 // The rules followed literally, as the file's text.

@@ -12,7 +12,7 @@ using namespace std::string_literals;
 const CodePage kBytes = CodePage::SingleByte();
 
 LineList ConvertedLines(Output output, const LineList& source, const CodePage& codePage = kBytes) {
-    return SplitLines(Convert(output, JoinLines(source), {codePage, {}, false}).bytes);
+    return SplitLines(Convert(output, JoinLines(source), {.codePage = codePage}).bytes);
 }
 
 // The output line that the template line for `key` became, in the new flavour.

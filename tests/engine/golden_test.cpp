@@ -29,7 +29,7 @@ TEST_P(GoldenConversion, WritesTheExpectedFileForBothFlavours) {
     for (const auto& [output, suffix] :
          {std::pair{Output::Old, ".old.xmp"}, std::pair{Output::New, ".new.xmp"}}) {
         SCOPED_TRACE(suffix);
-        EXPECT_EQ(Convert(output, source, {CodePage::SingleByte(), {}, false}).bytes,
+        EXPECT_EQ(Convert(output, source, {.codePage = CodePage::SingleByte()}).bytes,
                   test::ReadFile(folder + GetParam() + suffix));
     }
 }

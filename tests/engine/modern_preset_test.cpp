@@ -7,7 +7,8 @@ namespace morvane {
 namespace {
 
 Converted ConvertModern(std::string_view source, std::string_view fallbackTitle) {
-    return Convert(Output::Modern, source, {CodePage::SingleByte(), fallbackTitle, false});
+    return Convert(Output::Modern, source,
+                   {.codePage = CodePage::SingleByte(), .fallbackTitle = fallbackTitle});
 }
 
 const std::string kModern = MORVANE_TEST_DATA "/modern/";

@@ -21,7 +21,7 @@ const std::vector<std::string> kMedium = {"0, 0",     "32, 22",   "64, 56",
 test::XmpReading ConvertAndRead(Flavour flavour, const std::string& source) {
     const Output output = flavour == Flavour::Old ? Output::Old : Output::New;
     return test::ReadXmp(
-        Convert(output, test::ReadFile(source), {CodePage::SingleByte(), {}, false}).bytes);
+        Convert(output, test::ReadFile(source), {.codePage = CodePage::SingleByte()}).bytes);
 }
 
 // The template's defaults, as a parser reads them from a preset converted from nothing.

@@ -39,7 +39,7 @@ Settings SettingsIn(const std::string& path) {
 Settings DefaultSettings() {
     const TempFolder folder;
     ConvertPresetFile(Output::Old, folder.Write("none.lrtemplate", ""), folder / "none.xmp",
-                      {CodePage::SingleByte(), {}, false});
+                      {.codePage = CodePage::SingleByte()});
     return SettingsIn(folder / "none.xmp");
 }
 

@@ -43,7 +43,7 @@ TEST(NativeScan, ListsAndConvertsPresetsWithChineseNames) {
     EXPECT_EQ(FileNameOf(source, kNative, kSystem), name);
     const std::string destination =
         DestinationFor(out.path(), FileNameOf(source, kNative, kSystem), kSystem);
-    ConvertPresetFile(Output::New, source, destination, {kSystem, {}, false});
+    ConvertPresetFile(Output::New, source, destination, {.codePage = kSystem});
     EXPECT_EQ(ListPresetNames(out.path(), kNative, kSystem), Names{});
     EXPECT_NE(test::ReadFile(out / "\xC5\xAF\x81\\.xmp").find("crs:Exposure=\"0.35\""),
               std::string::npos);

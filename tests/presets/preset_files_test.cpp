@@ -148,7 +148,7 @@ TEST(ConvertPresetFile, AFailureNamesTheFileAndWritesNothing) {
     const test::TempFolder temp;
     const std::string bad = temp.Write("bad.lrtemplate", "s = {\n  a = \n}");
     const std::string good = temp.Write("good.lrtemplate", "Exposure = 1,");
-    const ConversionOptions options{CodePage::SingleByte(), {}, false};
+    const ConversionOptions options{.codePage = CodePage::SingleByte()};
     const struct {
         Output output;
         std::string source;
@@ -178,7 +178,7 @@ TEST(ConvertPresetFile, WritesTheOutputAndNamesAnUntitledPresetAfterItsFile) {
     const std::string source =
         temp.Write("My Look.lrtemplate", "s = { value = { settings = { Exposure = 1 } } }");
     const ConversionReport report = ConvertPresetFile(Output::Modern, source, temp / "out.xmp",
-                                                      {CodePage::SingleByte(), {}, false});
+                                                      {.codePage = CodePage::SingleByte()});
     EXPECT_EQ(report.carried, std::vector<std::string>{"Exposure"});
     EXPECT_NE(test::ReadFile(temp / "out.xmp").find(">My Look</rdf:li>"), std::string::npos);
     EXPECT_EQ(DestinationFor("out", "a.b.LRTEMPLATE", CodePage::SingleByte()),
