@@ -21,7 +21,7 @@ void ForEachFolderEntry(const std::string& folder,
         }
         throw FolderOpenError(FullPathOf(folder), SystemErrorText(static_cast<int>(error)));
     }
-    const std::unique_ptr<void, BOOL(WINAPI*)(HANDLE)> search(search_handle, FindClose);
+    const std::unique_ptr<void, BOOL(WINAPI*)(HANDLE)> closer(search_handle, FindClose);
     do {
         visit(found.cFileName, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
     } while (FindNextFileA(search_handle, &found));
