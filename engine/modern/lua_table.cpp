@@ -605,7 +605,10 @@ LuaFields::Iterator& LuaFields::Iterator::operator++() {
 }
 
 std::uint32_t LuaDocument::Add(const Node& node) {
-    if ((size_ & kChunkMask) == 0 && (size_ >> kChunkBits) == chunks_.size()) {
+    if (size_ == 0 && !first_) {
+        first_ = std::make_unique_for_overwrite<Node[]>(kFirstChunk);
+    } else if (size_ >= kFirstChunk && ((size_ - kFirstChunk) & kChunkMask) == 0 &&
+               ((size_ - kFirstChunk) >> kChunkBits) == chunks_.size()) {
         chunks_.push_back(std::make_unique_for_overwrite<Node[]>(std::size_t{1} << kChunkBits));
     }
     At(size_) = node;

@@ -154,9 +154,15 @@ public:
     LuaValue Root() const&& = delete;
 
     const Node& At(std::uint32_t node) const {
-        return chunks_[node >> kChunkBits][node & kChunkMask];
+        if (node < kFirstChunk) {
+            return first_[node];
+        }
+        const std::uint32_t later = node - kFirstChunk;
+        return chunks_[later >> kChunkBits][later & kChunkMask];
     }
-    Node& At(std::uint32_t node) { return chunks_[node >> kChunkBits][node & kChunkMask]; }
+    Node& At(std::uint32_t node) {
+        return const_cast<Node&>(static_cast<const LuaDocument&>(*this).At(node));
+    }
     std::uint32_t Size() const { return size_; }
     std::string_view TextOf(Span span, bool decoded) const {
         return std::string_view(decoded ? std::string_view(decoded_) : source_)
@@ -169,11 +175,14 @@ public:
     void Truncate(std::uint32_t size) { size_ = size; }
 
 private:
-    // Nodes are kept in chunks, so that a store of millions never moves as it grows.
+    // Nodes are kept in chunks, so that a store of millions never moves as it grows: a small
+    // first one, which most presets fill only in part, then large ones.
+    static constexpr std::uint32_t kFirstChunk = 1024;
     static constexpr std::uint32_t kChunkBits = 16;
     static constexpr std::uint32_t kChunkMask = (1u << kChunkBits) - 1;
 
     std::string_view source_;
+    std::unique_ptr<Node[]> first_;
     std::vector<std::unique_ptr<Node[]>> chunks_;
     std::uint32_t size_ = 0;
     std::string decoded_;
