@@ -44,6 +44,10 @@ bool NothingAt(const std::string& path);
 // no such entry.
 std::optional<FileIdentity> IdentityOfEntry(const std::string& path);
 
+// Creates the folders on the way to the file `path` that do not exist yet. Throws
+// FileCreateError naming `path` when one cannot be created.
+void CreateFoldersFor(const std::string& path);
+
 // True when the file system reports the path as a folder. Empty text is no folder.
 bool FolderExists(const std::string& path);
 

@@ -22,7 +22,15 @@ ConversionReport ConvertPresetFile(Output output, const std::string& sourcePath,
                                    const std::string& destinationPath,
                                    const ConversionOptions& options) {
     const FileBytes source = ReadWholeFile(sourcePath);
-    const std::string name = FileNameOf(sourcePath, NativePathStyle(), options.codePage);
+    return ConvertPresetBytes(output, source.View(), FullPathOf(sourcePath), destinationPath,
+                              options);
+}
+
+ConversionReport ConvertPresetBytes(Output output, std::string_view bytes,
+                                    const std::string& sourceName,
+                                    const std::string& destinationPath,
+                                    const ConversionOptions& options) {
+    const std::string name = FileNameOf(sourceName, NativePathStyle(), options.codePage);
     const std::string stem =
         name.substr(0, name.size() - ExtOf(name, NativePathStyle(), options.codePage).size());
     ConversionOptions withTitle = options;
@@ -31,9 +39,9 @@ ConversionReport ConvertPresetFile(Output output, const std::string& sourcePath,
     }
     Converted converted;
     try {
-        converted = Convert(output, source.View(), withTitle);
+        converted = Convert(output, bytes, withTitle);
     } catch (const PresetFormatError& error) {
-        throw PresetReadError(FullPathOf(sourcePath), error.what());
+        throw PresetReadError(sourceName, error.what());
     }
     WriteWholeFile(destinationPath, converted.bytes);
     return std::move(converted.report);

@@ -35,4 +35,11 @@ ConversionReport ConvertPresetFile(Output output, const std::string& sourcePath,
                                    const std::string& destinationPath,
                                    const ConversionOptions& options);
 
+// The same for a preset's bytes read elsewhere (from an archive, say): `sourceName` is the
+// path or name the messages give it, and its last part names an untitled preset.
+ConversionReport ConvertPresetBytes(Output output, std::string_view bytes,
+                                    const std::string& sourceName,
+                                    const std::string& destinationPath,
+                                    const ConversionOptions& options);
+
 } // namespace morvane

@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-wqy-microhei
-    libexpat1-dev
+    libexpat1-dev libarchive-dev nlohmann-json3-dev
     clang clang-format libclang-rt-14-dev
 )
 

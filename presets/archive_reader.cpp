@@ -1,0 +1,101 @@
+#include "presets/archive_reader.h"
+
+#include "platform/file_errors.h"
+#include "platform/files.h"
+
+#include <algorithm>
+#include <archive.h>
+#include <archive_entry.h>
+#include <array>
+
+namespace morvane {
+namespace {
+
+std::string Lowered(std::string_view text) {
+    std::string lowered(text);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+    });
+    return lowered;
+}
+
+} // namespace
+
+struct ArchiveReader::Library {
+    archive* reader = archive_read_new();
+    ~Library() { archive_read_free(reader); }
+};
+
+bool ArchivesAreRead() {
+    return true;
+}
+
+bool LooksLikeArchive(std::string_view path) {
+    const std::string lowered = Lowered(path);
+    constexpr std::array<std::string_view, 6> kEndings = {".zip", ".7z",     ".rar",
+                                                          ".tar", ".tar.gz", ".tgz"};
+    return std::any_of(kEndings.begin(), kEndings.end(),
+                       [&](std::string_view ending) { return lowered.ends_with(ending); });
+}
+
+ArchiveReader::ArchiveReader(const std::string& path, const CodePage& codePage)
+    : path_(path), library_(std::make_unique<Library>()) {
+    archive* reader = library_->reader;
+    archive_read_support_filter_all(reader);
+    archive_read_support_format_all(reader);
+    if (codePage.IsDoubleByte()) {
+        // Names a zip does not mark as UTF-8 are in the archiver's code page.
+        archive_read_set_options(reader, "zip:hdrcharset=CP936");
+    }
+    if (archive_read_open_filename(reader, path.c_str(), 1 << 16) != ARCHIVE_OK) {
+        throw FileOpenError(FullPathOf(path), archive_error_string(reader) != nullptr
+                                                  ? archive_error_string(reader)
+                                                  : "Not an archive this program reads");
+    }
+}
+
+ArchiveReader::~ArchiveReader() = default;
+
+std::optional<std::string> ArchiveReader::NextFile() {
+    archive* reader = library_->reader;
+    for (;;) {
+        archive_entry* entry = nullptr;
+        const int result = archive_read_next_header(reader, &entry);
+        if (result == ARCHIVE_EOF) {
+            return std::nullopt;
+        }
+        if (result < ARCHIVE_WARN) {
+            throw FileOpenError(FullPathOf(path_), archive_error_string(reader) != nullptr
+                                                       ? archive_error_string(reader)
+                                                       : "A damaged archive");
+        }
+        if (archive_entry_filetype(entry) != AE_IFREG) {
+            continue;
+        }
+        const char* name = archive_entry_pathname_utf8(entry);
+        if (name == nullptr) {
+            name = archive_entry_pathname(entry);
+        }
+        return std::string(name != nullptr ? name : "");
+    }
+}
+
+std::string ArchiveReader::ReadFile() {
+    archive* reader = library_->reader;
+    std::string bytes;
+    std::array<char, 1 << 16> buffer{};
+    for (;;) {
+        const la_ssize_t got = archive_read_data(reader, buffer.data(), buffer.size());
+        if (got < 0) {
+            throw FileOpenError(FullPathOf(path_), archive_error_string(reader) != nullptr
+                                                       ? archive_error_string(reader)
+                                                       : "A damaged archive");
+        }
+        if (got == 0) {
+            return bytes;
+        }
+        bytes.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+}
+
+} // namespace morvane

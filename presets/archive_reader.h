@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/text/code_page.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morvane {
+
+// Whether this build reads archives (the Windows build does not: no archive library is at hand
+// for its cross build).
+bool ArchivesAreRead();
+
+// Whether `path` ends like an archive this build reads: .zip, .7z, .rar, .tar, .tar.gz, .tgz.
+bool LooksLikeArchive(std::string_view path);
+
+// The files of an archive, one after the other, read in place without unpacking anything to
+// disk. A member's name is its path inside the archive with "/" between folders, in UTF-8:
+// decoded as the archive says (a zip's UTF-8 flag), else by `codePage` when that is Chinese
+// (GBK), else as the system would.
+class ArchiveReader {
+public:
+    // Throws FileOpenError naming the archive when it cannot be opened or read.
+    ArchiveReader(const std::string& path, const CodePage& codePage);
+    ArchiveReader(const ArchiveReader&) = delete;
+    ArchiveReader& operator=(const ArchiveReader&) = delete;
+    ~ArchiveReader();
+
+    // The next regular file's name, or none at the end. Throws FileOpenError for a damaged
+    // archive.
+    std::optional<std::string> NextFile();
+    // The bytes of the file NextFile last named.
+    std::string ReadFile();
+
+private:
+    struct Library;
+    std::string path_;
+    std::unique_ptr<Library> library_;
+};
+
+} // namespace morvane
