@@ -1,34 +1,23 @@
 #include "cli/convert_command.h"
 
+#include "cli/preset_inputs.h"
 #include "cli/printable_path.h"
 #include "cli/progress.h"
 #include "cli/run.h"
+#include "engine/preset_kind.h"
 #include "engine/text/path.h"
+#include "engine/text/text.h"
 #include "platform/interruption.h"
+#include "presets/archive_reader.h"
 #include "presets/destination_guard.h"
-#include "presets/preset_scan.h"
 
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <ostream>
+#include <set>
 
 namespace morvane::cli {
 namespace {
-
-// Each input file as given; each input folder replaced by its presets in scan order. Throws
-// FolderOpenError for a folder that cannot be read.
-std::vector<std::string> CollectSources(const ConvertOptions& options) {
-    std::vector<std::string> sources;
-    for (const auto& input : options.inputs) {
-        if (FolderExists(input)) {
-            for (auto& path :
-                 FindFilesByExt(input, kPresetPattern, NativePathStyle(), options.codePage)) {
-                sources.push_back(std::move(path));
-            }
-        } else {
-            sources.push_back(input);
-        }
-    }
-    return sources;
-}
 
 // The first input that names nothing at all (a misspelt folder, say), if any.
 const std::string* MissingInput(const std::vector<std::string>& inputs) {
@@ -56,71 +45,311 @@ void PrintList(std::ostream& out, const char* label, const std::vector<std::stri
     out << '\n';
 }
 
-// Converts the sources one by one; counts what became of them.
+// What became of one preset.
+enum class Outcome { Converted, Kept, Skipped, Failed };
+
+// Why a preset is passed over without trying: not a develop preset by its name, or empty when
+// its bytes must tell.
+std::string ReasonToSkipByName(const PresetInput& preset) {
+    if (preset.name.starts_with("._")) {
+        return "a macOS resource file, not a preset";
+    }
+    if (preset.named && !LowerAscii(preset.name).ends_with(".lrtemplate")) {
+        return "not a .lrtemplate file";
+    }
+    return {};
+}
+
+// The bytes of the presets, read from their files or from their archives in order.
+class PresetReader {
+public:
+    explicit PresetReader(const CodePage& codePage) : codePage_(codePage) {}
+
+    // Throws the file errors of reading.
+    std::string_view Read(const PresetInput& preset) {
+        if (preset.archive.empty()) {
+            file_ = ReadWholeFile(preset.file);
+            return file_.View();
+        }
+        if (!archive_ || archivePath_ != preset.archive) {
+            archive_ = std::make_unique<ArchiveReader>(preset.archive, codePage_);
+            archivePath_ = preset.archive;
+        }
+        // Members come in the order they were listed: move on to this one.
+        while (const auto member = archive_->NextFile()) {
+            if (*member == preset.member) {
+                member_ = archive_->ReadFile();
+                return member_;
+            }
+        }
+        throw FileOpenError(preset.shown, "No longer in the archive");
+    }
+
+private:
+    const CodePage& codePage_;
+    FileBytes file_;
+    std::string member_;
+    std::unique_ptr<ArchiveReader> archive_;
+    std::string archivePath_;
+};
+
+// Converts the presets one by one; counts what became of them.
 class ConvertRun {
 public:
     ConvertRun(const ConvertOptions& options, std::ostream& out, std::ostream& err,
                std::size_t total)
         : options_(options), out_(out), err_(err), progress_(err, options.showProgress, total),
-          total_(total) {}
+          reader_(options.codePage), total_(total) {}
 
     // False once the run is to stop (a failure with --stop-on-error).
-    bool Convert(const std::string& source) {
-        const std::string destination = DestinationFor(
-            options_.destinationFolder, FileNameOf(source, NativePathStyle(), options_.codePage),
-            options_.codePage);
+    bool Convert(const PresetInput& preset) {
+        const std::string destination =
+            DestinationFor(JoinPath(options_.destinationFolder, preset.relativeFolder), preset.name,
+                           options_.codePage);
         try {
-            guard_.Check(source, destination);
-            const ConversionReport report =
-                ConvertPresetFile(options_.output, source, destination,
-                                  {.codePage = options_.codePage, .wantReport = options_.report});
-            guard_.Record(source, destination);
-            ++converted_;
-            progress_.Clear();
-            out_ << PrintablePath(destination) << '\n';
-            if (options_.report) {
-                PrintList(out_, "carried over", report.carried);
-                PrintList(out_, "defaults written", report.defaults);
-                PrintList(out_, "left behind", report.leftBehind);
-            }
+            Count(ConvertOne(preset, destination));
         } catch (const FileError& error) {
-            ++failed_;
-            progress_.Clear();
-            err_ << "morvane-cli: " << error.Detail() << '\n';
+            Count(Outcome::Failed);
+            Tell(preset, destination, Outcome::Failed, error.Detail(), nullptr);
             if (options_.stopOnError) {
                 return false;
             }
         }
-        progress_.Show(converted_ + failed_);
+        progress_.Show(Attempted());
         return true;
     }
 
     // The closing summary; the exit status.
     int Finish() {
         progress_.Clear();
-        err_ << "Converted " << converted_ << " of " << total_
-             << (total_ == 1 ? " preset" : " presets");
-        if (failed_ > 0) {
-            err_ << ", " << failed_ << " failed";
+        err_ << (options_.dryRun ? "Would convert " : "Converted ") << converted_ << " of "
+             << total_ << (total_ == 1 ? " preset" : " presets");
+        for (const auto& [count, label] :
+             {std::pair{kept_, " kept as they were"}, std::pair{skipped_, " skipped"},
+              std::pair{failed_, " failed"}}) {
+            if (count > 0) {
+                err_ << ", " << count << label;
+            }
         }
-        const std::size_t skipped = total_ - converted_ - failed_;
-        if (skipped > 0) {
-            err_ << ", " << skipped << " not attempted";
+        if (total_ > Attempted()) {
+            err_ << ", " << total_ - Attempted() << " not attempted";
         }
         err_ << ".\n";
         return failed_ > 0 ? kExitSomeFailed : kExitSuccess;
     }
 
 private:
+    Outcome ConvertOne(const PresetInput& preset, std::string destination) {
+        // A preset never writes over itself, nor over what this run wrote from another (unless
+        // each is to get a name of its own).
+        if (!options_.dryRun && options_.existing != Existing::Rename) {
+            guard_.Check(preset.shown, destination);
+        }
+        if (const std::string reason = ReasonToSkipByName(preset); !reason.empty()) {
+            Tell(preset, {}, Outcome::Skipped, reason, nullptr);
+            return Outcome::Skipped;
+        }
+        const std::string_view bytes = reader_.Read(preset);
+        std::string warning;
+        if (const auto skip = ReasonToSkip(bytes, warning); !skip.empty()) {
+            Tell(preset, {}, Outcome::Skipped, skip, nullptr);
+            return Outcome::Skipped;
+        }
+        const bool exists = IdentityOfEntry(destination).has_value() || Planned(destination);
+        if (exists && options_.existing == Existing::Skip) {
+            Tell(preset, destination, Outcome::Kept, "a file of that name is there", nullptr);
+            return Outcome::Kept;
+        }
+        if (exists && options_.existing == Existing::Rename) {
+            destination = FreeNameBeside(destination);
+        }
+        if (options_.dryRun) {
+            CheckPlanned(preset, destination);
+            planned_.insert(destination);
+            if (!warning.empty()) {
+                err_ << "morvane-cli: warning: " << preset.shown << ": " << warning << '\n';
+            }
+            Tell(preset, destination, Outcome::Converted, exists ? "replaced" : "", nullptr);
+            return Outcome::Converted;
+        }
+        CreateFoldersFor(destination);
+        const ConversionOptions conversion{.codePage = options_.codePage,
+                                           .wantReport = options_.report || options_.json,
+                                           .group = options_.group.empty() ? preset.group
+                                                                           : options_.group};
+        ConversionReport report;
+        try {
+            report =
+                ConvertPresetBytes(options_.output, bytes, preset.shown, destination, conversion);
+        } catch (const PresetReadError& error) {
+            // A table that reads well but is no develop preset is passed over.
+            const PresetKind kind = KindOfPreset(bytes);
+            if (kind.kind != PresetKind::Kind::NotDevelop) {
+                throw;
+            }
+            Tell(preset, {}, Outcome::Skipped, kind.reason, nullptr);
+            return Outcome::Skipped;
+        }
+        guard_.Record(preset.shown, destination);
+        if (!warning.empty()) {
+            progress_.Clear();
+            err_ << "morvane-cli: warning: " << preset.shown << ": " << warning << '\n';
+        }
+        Tell(preset, destination, Outcome::Converted, exists ? "replaced" : "", &report);
+        return Outcome::Converted;
+    }
+
+    // Why the preset with these bytes is passed over, or empty; `warning` receives what the
+    // user should know of one that is converted all the same.
+    std::string ReasonToSkip(std::string_view bytes, std::string& warning) const {
+        if (!OpensWithALuaTable(bytes)) {
+            return "no Lua table at its start: not a preset";
+        }
+        // The modern output reads the table itself and says what it is.
+        if (options_.output == Output::Modern) {
+            return {};
+        }
+        const PresetKind kind = KindOfPreset(bytes);
+        if (kind.kind == PresetKind::Kind::NotDevelop) {
+            return kind.reason;
+        }
+        if (kind.kind == PresetKind::Kind::UnreadableTable) {
+            warning = kind.reason + "; converted line by line";
+        }
+        return {};
+    }
+
+    bool Planned(const std::string& destination) const {
+        return options_.dryRun && planned_.contains(destination);
+    }
+
+    // In a dry run: what the guard would say of a destination planned twice.
+    void CheckPlanned(const PresetInput& preset, const std::string& destination) const {
+        if (planned_.contains(destination)) {
+            throw DestinationRefused("Not converted \"" + preset.shown + "\": \"" + destination +
+                                     "\" would be written from another preset of this run");
+        }
+    }
+
+    // "name (2).xmp", "name (3).xmp", ...: the first name that no file has.
+    std::string FreeNameBeside(const std::string& destination) const {
+        const std::string extension = ExtOf(destination, NativePathStyle(), options_.codePage);
+        const std::string stem = destination.substr(0, destination.size() - extension.size());
+        for (int number = 2;; ++number) {
+            const std::string candidate = stem + " (" + std::to_string(number) + ")" + extension;
+            if (NothingAt(candidate) && !planned_.contains(candidate)) {
+                return candidate;
+            }
+        }
+    }
+
+    void Count(Outcome outcome) {
+        switch (outcome) {
+        case Outcome::Converted:
+            ++converted_;
+            break;
+        case Outcome::Kept:
+            ++kept_;
+            break;
+        case Outcome::Skipped:
+            ++skipped_;
+            break;
+        case Outcome::Failed:
+            ++failed_;
+            break;
+        }
+    }
+
+    std::size_t Attempted() const { return converted_ + kept_ + skipped_ + failed_; }
+
+    // Tells the user what became of a preset, as plain lines or as one JSON object.
+    void Tell(const PresetInput& preset, const std::string& destination, Outcome outcome,
+              const std::string& reason, const ConversionReport* report) {
+        progress_.Clear();
+        if (options_.json) {
+            TellJson(preset, destination, outcome, reason, report);
+            return;
+        }
+        switch (outcome) {
+        case Outcome::Converted:
+            if (options_.dryRun) {
+                out_ << (reason.empty() ? "would write " : "would replace ")
+                     << PrintablePath(destination) << '\n';
+                return;
+            }
+            out_ << PrintablePath(destination) << '\n';
+            if (options_.report && report != nullptr) {
+                PrintList(out_, "carried over", report->carried);
+                PrintList(out_, "defaults written", report->defaults);
+                PrintList(out_, "left behind", report->leftBehind);
+            }
+            return;
+        case Outcome::Kept:
+            (options_.dryRun ? out_ : err_)
+                << (options_.dryRun ? "would keep " : "morvane-cli: kept ")
+                << PrintablePath(destination) << " (" << reason << ")\n";
+            return;
+        case Outcome::Skipped:
+            (options_.dryRun ? out_ : err_)
+                << (options_.dryRun ? "would skip " : "morvane-cli: skipped ")
+                << PrintablePath(preset.shown) << " (" << reason << ")\n";
+            return;
+        case Outcome::Failed:
+            (options_.dryRun ? out_ : err_)
+                << (options_.dryRun ? "would refuse: " : "morvane-cli: ") << reason << '\n';
+            return;
+        }
+    }
+
+    void TellJson(const PresetInput& preset, const std::string& destination, Outcome outcome,
+                  const std::string& reason, const ConversionReport* report) {
+        static constexpr const char* kStatus[] = {"converted", "kept", "skipped", "failed"};
+        nlohmann::json line = {
+            {"source", preset.shown},
+            {"output", destination.empty() ? nlohmann::json() : nlohmann::json(destination)},
+            {"status", reason == "replaced" ? "replaced" : kStatus[static_cast<int>(outcome)]},
+            {"reason",
+             reason.empty() || reason == "replaced" ? nlohmann::json() : nlohmann::json(reason)},
+        };
+        if (options_.dryRun) {
+            line["dryRun"] = true;
+        }
+        if (report != nullptr) {
+            line["carried"] = report->carried;
+            line["defaults"] = report->defaults;
+            line["leftBehind"] = report->leftBehind;
+        }
+        // Bytes that are not UTF-8 (a name in another code page) become U+FFFD: the line
+        // stays valid JSON.
+        out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    }
+
     const ConvertOptions& options_;
     std::ostream& out_;
     std::ostream& err_;
     Progress progress_;
+    PresetReader reader_;
     DestinationGuard guard_;
+    std::set<std::string> planned_;
     std::size_t total_;
     std::size_t converted_ = 0;
+    std::size_t kept_ = 0;
+    std::size_t skipped_ = 0;
     std::size_t failed_ = 0;
 };
+
+// When nothing was found: the folders whose presets --recursive would find.
+void HintAtSubfolders(const ConvertOptions& options, std::ostream& err) {
+    for (const auto& input : options.inputs) {
+        if (!FolderExists(input)) {
+            continue;
+        }
+        if (const std::size_t below = PresetsInSubfolders(input, options.codePage); below > 0) {
+            err << "morvane-cli: \"" << input << "\" holds no preset itself but " << below
+                << " in its subfolders; add --recursive (-r) to convert them\n";
+        }
+    }
+}
 
 } // namespace
 
@@ -135,18 +364,25 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
         err << "morvane-cli: \"" << *missing << "\" does not exist\n";
         return kExitUsage;
     }
-    std::vector<std::string> sources;
+    std::vector<PresetInput> presets;
     try {
-        sources = CollectSources(options);
+        presets = GatherPresets(options.inputs, {options.codePage, options.recursive});
     } catch (const FileError& error) {
         err << "morvane-cli: " << error.Detail() << '\n';
         return kExitSomeFailed;
     }
-    ConvertRun run(options, out, err, sources.size());
+    if (presets.empty()) {
+        if (!options.recursive) {
+            HintAtSubfolders(options, err);
+        }
+        err << "morvane-cli: no preset found\n";
+        return kExitSomeFailed;
+    }
+    ConvertRun run(options, out, err, presets.size());
     try {
-        for (const auto& source : sources) {
+        for (const auto& preset : presets) {
             ThrowIfInterrupted();
-            if (!run.Convert(source)) {
+            if (!run.Convert(preset)) {
                 break;
             }
         }
@@ -159,7 +395,7 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
     return run.Finish();
 }
 
-int RunList(const std::string& folder, std::ostream& out, std::ostream& err) {
+int RunList(const std::string& folder, bool recursive, std::ostream& out, std::ostream& err) {
     if (!FolderExists(folder)) {
         err << "morvane-cli: the folder \"" << folder << "\" "
             << (NothingAt(folder) ? "does not exist" : "is not a folder") << '\n';
@@ -167,9 +403,11 @@ int RunList(const std::string& folder, std::ostream& out, std::ostream& err) {
     }
     try {
         const CodePage codePage = SystemCodePage();
-        for (const auto& path :
-             FindFilesByExt(folder, kPresetPattern, NativePathStyle(), codePage)) {
-            out << PrintablePath(FileNameOf(path, NativePathStyle(), codePage)) << '\n';
+        for (const auto& preset : GatherPresets({folder}, {codePage, recursive})) {
+            out << PrintablePath(preset.relativeFolder.empty()
+                                     ? preset.name
+                                     : JoinPath(preset.relativeFolder, preset.name))
+                << '\n';
         }
     } catch (const FileError& error) {
         err << "morvane-cli: " << error.Detail() << '\n';

@@ -9,22 +9,35 @@
 
 namespace morvane::cli {
 
+// What to do with a file already at a destination name.
+enum class Existing { Replace, Skip, Rename };
+
 struct ConvertOptions {
     Output output = Output::Old;
     CodePage codePage = SystemCodePage();
     std::string destinationFolder;
-    // Preset files, and folders whose presets are all converted.
+    // Preset files, archives, and folders whose presets are all converted.
     std::vector<std::string> inputs;
+    // Folders stand for their whole tree; the outputs keep its folders.
+    bool recursive = false;
     bool stopOnError = false;
     bool showProgress = false;
     // Print, after each written file, what became of the source's settings.
     bool report = false;
+    Existing existing = Existing::Replace;
+    // Say what would be done, and do nothing.
+    bool dryRun = false;
+    // One JSON object per preset on standard output, for scripts.
+    bool json = false;
+    // The group every modern output is listed under, in place of its folder's name.
+    std::string group;
 };
 
 // Converts every input into the destination folder; returns the exit status.
 int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& err);
 
-// Prints the preset names of a folder in scan order; returns the exit status.
-int RunList(const std::string& folder, std::ostream& out, std::ostream& err);
+// Prints the preset names of a folder in scan order (with `recursive`, the paths of its whole
+// tree's presets, relative to it); returns the exit status.
+int RunList(const std::string& folder, bool recursive, std::ostream& out, std::ostream& err);
 
 } // namespace morvane::cli

@@ -2,6 +2,7 @@
 
 #include "cli/convert_command.h"
 #include "engine/text/path.h"
+#include "presets/archive_reader.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -65,14 +66,43 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     convertCommand->add_flag("--report", convert.report,
                              "after each written file, list the settings carried over, the "
                              "defaults written and the settings left behind");
-    convertCommand->add_option("inputs", convert.inputs, "preset files, or folders of presets")
+    convertCommand->add_flag("-r,--recursive", convert.recursive,
+                             "a folder stands for the presets of its whole tree; the outputs "
+                             "keep its folders");
+    std::string existingName = "replace";
+    convertCommand
+        ->add_option("--existing", existingName,
+                     "a file already at an output's name: replace it, skip (keep it), or rename "
+                     "(write \"name (2).xmp\")")
+        ->check(CLI::IsMember({"replace", "skip", "rename"}))
+        ->capture_default_str();
+    convertCommand->add_flag("--dry-run", convert.dryRun,
+                             "print what would be written, replaced, kept, skipped or refused, "
+                             "and write nothing");
+    convertCommand->add_flag("--json", convert.json,
+                             "print one JSON object per preset: source, output, status, reason "
+                             "and the report's three lists");
+    convertCommand
+        ->add_option("--group", convert.group,
+                     "the group every modern preset is listed under (by default, the name of "
+                     "the folder that holds it)")
+        ->type_name("NAME");
+    convertCommand
+        ->add_option("inputs", convert.inputs,
+                     ArchivesAreRead()
+                         ? "preset files, folders of presets, or archives of them (.zip, .7z, "
+                           ".rar, .tar, .tar.gz)"
+                         : "preset files, or folders of presets (this build reads no archives)")
         ->required()
         ->type_name("FILE");
     convertCommand->footer(kPathsFooter);
 
     std::string listFolder;
+    bool listRecursive = false;
     auto* listCommand =
         app.add_subcommand("list", "Print the names of the presets of FOLDER, in folder order.");
+    listCommand->add_flag("-r,--recursive", listRecursive,
+                          "the presets of the whole tree, by their paths inside FOLDER");
     listCommand->add_option("folder", listFolder, "the folder to scan")
         ->required()
         ->type_name("FOLDER");
@@ -91,12 +121,15 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                          : flavourName == "new"  ? Output::New
                                                  : Output::Old;
         convert.codePage = codePageName == "936" ? CodePage::Chinese936() : SystemCodePage();
+        convert.existing = existingName == "skip"     ? Existing::Skip
+                           : existingName == "rename" ? Existing::Rename
+                                                      : Existing::Replace;
         convert.destinationFolder = NativePath(convert.destinationFolder);
         std::transform(convert.inputs.begin(), convert.inputs.end(), convert.inputs.begin(),
                        NativePath);
         return RunConvert(convert, out, err);
     }
-    return RunList(NativePath(listFolder), out, err);
+    return RunList(NativePath(listFolder), listRecursive, out, err);
 }
 
 } // namespace morvane::cli

@@ -29,8 +29,9 @@ std::size_t SkipBlanksAndComments(std::string_view text, std::size_t at) {
     }
 }
 
-// Whether the text opens with "name = {" or "return {".
-bool OpensWithATable(std::string_view text) {
+} // namespace
+
+bool OpensWithALuaTable(std::string_view text) {
     std::size_t at = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     at = SkipBlanksAndComments(text, at);
     const std::size_t nameStart = at;
@@ -51,14 +52,12 @@ bool OpensWithATable(std::string_view text) {
     return at < text.size() && text[at] == '{';
 }
 
-} // namespace
-
 PresetKind KindOfPreset(std::string_view bytes) {
-    if (!OpensWithATable(bytes)) {
+    if (!OpensWithALuaTable(bytes)) {
         return {PresetKind::Kind::NotDevelop, "no Lua table at its start: not a preset"};
     }
     try {
-        const LuaDocument document = ReadLuaPreset(bytes);
+        const LuaDocument document = ReadLuaPresetOutline(bytes);
         const auto type = document.Root().Find("type");
         if (type && type->IsString() && type->Text() != "Develop") {
             return {PresetKind::Kind::NotDevelop,

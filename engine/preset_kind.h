@@ -26,4 +26,7 @@ struct PresetKind {
 // template (print, web, a local adjustment).
 PresetKind KindOfPreset(std::string_view bytes);
 
+// The first test alone, which reads no table: whether a Lua table opens the file.
+bool OpensWithALuaTable(std::string_view bytes);
+
 } // namespace morvane

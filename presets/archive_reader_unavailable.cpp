@@ -1,8 +1,7 @@
 // Builds without an archive library: no file counts as an archive, and none is read.
-#include "presets/archive_reader.h"
-
 #include "platform/file_errors.h"
 #include "platform/files.h"
+#include "presets/archive_reader.h"
 
 namespace morvane {
 

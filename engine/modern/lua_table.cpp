@@ -50,7 +50,9 @@ struct Text {
 
 class Reader {
 public:
-    Reader(std::string_view text, LuaDocument& document) : text_(text), document_(document) {}
+    // Stores the values of tables down to `keepDepth` (1: the root table's own fields).
+    Reader(std::string_view text, LuaDocument& document, int keepDepth)
+        : text_(text), document_(document), keepDepth_(keepDepth) {}
 
     void Preset() {
         if (text_.substr(0, 3) == "\xEF\xBB\xBF") {
@@ -348,17 +350,19 @@ private:
         LuaDocument::Node node;
         node.name = name;
         node.flags = flags;
+        // Below the depth kept, the value is read (and checked) but not stored.
+        const bool keep = depth <= keepDepth_;
         const char c = Peek();
         if (c == '{') {
-            Table(depth + 1, node);
+            Table(depth + 1, node, keep);
             return;
         }
         if (c == '"' || c == '\'') {
-            Add(node, LuaDocument::kString, QuotedString());
+            Add(keep, node, LuaDocument::kString, QuotedString());
             return;
         }
         if (c == '[' && LongBracketLevel() >= 0) {
-            Add(node, LuaDocument::kString, {LongString(), false});
+            Add(keep, node, LuaDocument::kString, {LongString(), false});
             return;
         }
         if (c == '-' && Peek(1) != '-') {
@@ -367,11 +371,11 @@ private:
             if (!IsDigit(Peek()) && Peek() != '.') {
                 Fail("expected a number after '-'");
             }
-            Add(node, LuaDocument::kNumber, Number(true));
+            Add(keep, node, LuaDocument::kNumber, Number(true));
             return;
         }
         if (IsDigit(c) || (c == '.' && IsDigit(Peek(1)))) {
-            Add(node, LuaDocument::kNumber, Number(false));
+            Add(keep, node, LuaDocument::kNumber, Number(false));
             return;
         }
         if (!IsNameStart(c)) {
@@ -383,11 +387,11 @@ private:
             if (spelled == "true") {
                 node.flags |= LuaDocument::kTrue;
             }
-            Add(node, LuaDocument::kBoolean, {});
+            Add(keep, node, LuaDocument::kBoolean, {});
             return;
         }
         if (spelled == "nil") {
-            Add(node, LuaDocument::kNil, {});
+            Add(keep, node, LuaDocument::kNil, {});
             return;
         }
         // A localised text: ZSTR "$$$/Key=Default text" (or with parentheses); the default
@@ -413,20 +417,23 @@ private:
                 localised.span.offset += static_cast<std::uint32_t>(equals + 1);
                 localised.span.size -= static_cast<std::uint32_t>(equals + 1);
             }
-            Add(node, LuaDocument::kString, localised);
+            Add(keep, node, LuaDocument::kString, localised);
             return;
         }
         // Another call, such as a colour constructor in print and web templates:
         // Name(value, ...) reads as a table of its arguments, named by its text.
         SkipBlanks();
         if (Peek() == '(' && !AtEnd()) {
-            Call(depth + 1, node, word);
+            Call(depth + 1, node, word, keep);
             return;
         }
         Fail("unexpected name '" + std::string(spelled) + "'");
     }
 
-    void Add(LuaDocument::Node node, LuaDocument::Kind kind, Text text) {
+    void Add(bool keep, LuaDocument::Node node, LuaDocument::Kind kind, Text text) {
+        if (!keep) {
+            return;
+        }
         node.kind = kind;
         node.text = text.span;
         if (text.decoded) {
@@ -436,14 +443,14 @@ private:
         document_.Add(node);
     }
 
-    void Call(int depth, LuaDocument::Node node, LuaDocument::Span called) {
+    void Call(int depth, LuaDocument::Node node, LuaDocument::Span called, bool keep) {
         if (depth > kDeepestNesting) {
             Fail("tables nested too deep");
         }
         Expect('(');
         node.kind = LuaDocument::kTable;
         node.text = called;
-        const std::uint32_t at = document_.Add(node);
+        const std::uint32_t at = keep ? document_.Add(node) : 0;
         SkipBlanks();
         while (Peek() != ')' || AtEnd()) {
             Value(depth, {}, LuaDocument::kPositional);
@@ -456,29 +463,37 @@ private:
             }
         }
         ++at_;
-        document_.At(at).end = document_.Size();
+        if (keep) {
+            document_.At(at).end = document_.Size();
+        }
     }
 
-    void Table(int depth, LuaDocument::Node node) {
+    void Table(int depth, LuaDocument::Node node, bool keep) {
         if (depth > kDeepestNesting) {
             Fail("tables nested too deep");
         }
         Expect('{');
         node.kind = LuaDocument::kTable;
-        const std::uint32_t at = document_.Add(node);
+        const std::uint32_t at = keep ? document_.Add(node) : 0;
         for (;;) {
             SkipBlanks();
             if (Peek() == '}' && !AtEnd()) {
                 ++at_;
-                document_.At(at).end = document_.Size();
+                if (keep) {
+                    document_.At(at).end = document_.Size();
+                }
                 return;
             }
             if (Peek() == '[' && LongBracketLevel() < 0) {
                 ++at_;
                 SkipBlanks();
-                // The key is read as a value of its own, then taken back as the field's name.
+                // The key is read as a value of its own, kept at any depth, then taken back
+                // as the field's name.
                 const std::uint32_t keyAt = document_.Size();
+                const int keepDepth = keepDepth_;
+                keepDepth_ = kDeepestNesting + 1;
                 Value(depth, {}, LuaDocument::kPositional);
+                keepDepth_ = keepDepth;
                 const LuaDocument::Node key = document_.At(keyAt);
                 document_.Truncate(keyAt);
                 if (key.kind != LuaDocument::kString && key.kind != LuaDocument::kNumber) {
@@ -524,6 +539,7 @@ private:
     std::string_view text_;
     std::size_t at_ = 0;
     LuaDocument& document_;
+    int keepDepth_;
 };
 
 // The value of a number as Lua reads it: decimal, or hexadecimal after "0x".
@@ -628,13 +644,25 @@ LuaSyntaxError::LuaSyntaxError(std::size_t lineNumber, std::size_t columnNumber,
                         std::to_string(columnNumber) + ": " + what),
       line(lineNumber), column(columnNumber) {}
 
-LuaDocument ReadLuaPreset(std::string_view text) {
+namespace {
+
+LuaDocument Read(std::string_view text, int keepDepth) {
     if (text.size() >= 0xFFFFFFFFu) {
         throw PresetFormatError("a preset of 4 GB or more");
     }
     LuaDocument document(text);
-    Reader(text, document).Preset();
+    Reader(text, document, keepDepth).Preset();
     return document;
+}
+
+} // namespace
+
+LuaDocument ReadLuaPreset(std::string_view text) {
+    return Read(text, kDeepestNesting + 1);
+}
+
+LuaDocument ReadLuaPresetOutline(std::string_view text) {
+    return Read(text, 1);
 }
 
 } // namespace morvane

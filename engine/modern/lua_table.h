@@ -192,4 +192,9 @@ private:
 // never reads past `text` and refuses tables nested deeper than 100, and files of 4 GB or more.
 LuaDocument ReadLuaPreset(std::string_view text);
 
+// The same reading, keeping only the root table's own fields: nested tables come out empty.
+// For what the root says of the preset (its type), at a small cost in memory however large
+// the preset.
+LuaDocument ReadLuaPresetOutline(std::string_view text);
+
 } // namespace morvane

@@ -28,11 +28,12 @@ TEST(CliConvert, WritesEachPresetInTheChosenFlavour) {
 
 TEST(CliConvert, DefaultsToTheOldFlavourAndReplacesExistingFiles) {
     const test::TempFolder out;
-    out.Write("empty.xmp", "stale");
+    out.Write("warm-medium.xmp", "stale");
     const Result result =
-        RunCli({"convert", "--output", out.path() + "/", kGolden + "empty.lrtemplate"});
+        RunCli({"convert", "--output", out.path() + "/", kGolden + "warm-medium.lrtemplate"});
     EXPECT_EQ(result.status, kExitSuccess);
-    EXPECT_EQ(test::ReadFile(out / "empty.xmp"), test::ReadFile(kGolden + "empty.old.xmp"));
+    EXPECT_EQ(test::ReadFile(out / "warm-medium.xmp"),
+              test::ReadFile(kGolden + "warm-medium.old.xmp"));
 }
 
 // A named pipe posing as a preset: a source that exists but cannot be read.
@@ -46,9 +47,9 @@ TEST(CliConvert, ReportsFailuresAndConvertsTheRest) {
     const test::TempFolder out;
     const test::TempFolder in;
     const Result result = RunCli({"convert", "-o", out.path(), MakePipe(in, "pipe.lrtemplate"),
-                                  kGolden + "empty.lrtemplate"});
+                                  kGolden + "warm-medium.lrtemplate"});
     EXPECT_EQ(result.status, kExitSomeFailed);
-    EXPECT_EQ(result.out, out / "empty.xmp\n");
+    EXPECT_EQ(result.out, out / "warm-medium.xmp\n");
     EXPECT_EQ(result.err, "morvane-cli: Cannot open file \"" + in.path() +
                               "/pipe.lrtemplate\". Not a regular file\n"
                               "Converted 1 of 2 presets, 1 failed.\n");
@@ -58,10 +59,10 @@ TEST(CliConvert, StopOnErrorLeavesTheRestUnattempted) {
     const test::TempFolder out;
     const test::TempFolder in;
     const Result result =
-        RunCli({"convert", "--stop-on-error", "-o", out.path(), kGolden + "empty.lrtemplate",
-                MakePipe(in, "pipe.lrtemplate"), kGolden + "warm-medium.lrtemplate"});
+        RunCli({"convert", "--stop-on-error", "-o", out.path(), kGolden + "warm-medium.lrtemplate",
+                MakePipe(in, "pipe.lrtemplate"), kGolden + "quotes-and-escapes.lrtemplate"});
     EXPECT_EQ(result.status, kExitSomeFailed);
-    EXPECT_EQ(out.Names(), std::vector<std::string>{"empty.xmp"});
+    EXPECT_EQ(out.Names(), std::vector<std::string>{"warm-medium.xmp"});
     EXPECT_NE(result.err.find("Converted 1 of 3 presets, 1 failed, 1 not attempted.\n"),
               std::string::npos);
 }
@@ -100,19 +101,24 @@ TEST(CliConvert, HelpAndVersionSucceed) {
 TEST(CliConvert, ChineseCodePageIsAccepted) {
     const test::TempFolder out;
     const test::TempFolder in;
-    in.Write("a.lrtemplate", "Saturation = \xAD = 5,");
+    // Not Lua a table reader can read: converted line by line all the same, with a warning.
+    in.Write("a.lrtemplate", "s = {\nSaturation = \xAD = 5,\n}\n");
     const Result result = RunCli({"convert", "--code-page", "936", "--flavour", "new", "-o",
                                   out.path(), in / "a.lrtemplate"});
     ASSERT_EQ(result.status, kExitSuccess) << result.err;
     EXPECT_NE(test::ReadFile(out / "a.xmp").find("crs:Saturation=\"&#xAD; =5\""),
               std::string::npos);
+    EXPECT_NE(
+        result.err.find("warning: " + in / "a.lrtemplate" + ": its table does not read whole"),
+        std::string::npos)
+        << result.err;
 }
 
 TEST(CliConvert, AFolderConvertsEveryListedPresetInScanOrder) {
     const test::TempFolder in;
     const test::TempFolder out;
     for (const char* name : {"a.lrtemplate", "B.LRTEMPLATE", "notes.txt", "c.lrtemplate.bak"}) {
-        in.Write(name, "Exposure = 1,");
+        in.Write(name, "s = {\nExposure = 1,\n}\n");
     }
     in.MakeFolder("sub.lrtemplate");
     const Result listed = RunCli({"list", in.path()});
@@ -136,16 +142,16 @@ TEST(CliConvert, ModernFlavourKeepsEverySettingAndReportsWhatBecameOfThem) {
     in.Write("web.lrtemplate", "s = { type = \"Web\", value = {} }");
     const Result result = RunCli({"convert", "--flavour", "modern", "--report", "-o", out.path(),
                                   in / "p.lrtemplate", in / "web.lrtemplate"});
-    EXPECT_EQ(result.status, kExitSomeFailed);
+    EXPECT_EQ(result.status, kExitSuccess);
     EXPECT_EQ(result.out.substr(0, result.out.find("  defaults written")),
               out / "p.xmp\n  carried over (2): Dehaze, Exposure\n");
     EXPECT_NE(result.out.find("  left behind (1): EnableDetail (an enabled panel, dropped as "
                               "Lightroom does)\n"),
               std::string::npos)
         << result.out;
-    EXPECT_EQ(result.err, "morvane-cli: Cannot read preset \"" + in / "web.lrtemplate" +
-                              "\". a Web template, not a develop preset\n"
-                              "Converted 1 of 2 presets, 1 failed.\n");
+    EXPECT_EQ(result.err, "morvane-cli: skipped " + in / "web.lrtemplate" +
+                              " (a Web template, not a develop preset)\n"
+                              "Converted 1 of 2 presets, 1 skipped.\n");
     EXPECT_NE(test::ReadFile(out / "p.xmp").find("crs:Dehaze=\"+5\""), std::string::npos);
 }
 

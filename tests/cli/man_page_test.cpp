@@ -37,6 +37,7 @@ TEST(ManPage, NamesEveryOptionAndCommandOfTheHelpAndNoOther) {
     std::set<std::string> expected = helpOptions;
     expected.insert("-o");
     expected.insert("-h");
+    expected.insert("-r");
     EXPECT_EQ(manOptions, expected);
     for (const char* command : {"convert", "list"}) {
         EXPECT_NE(help.find(command), std::string::npos);

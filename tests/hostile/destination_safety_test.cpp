@@ -66,9 +66,9 @@ TEST(DestinationSafety, TwoSourcesForOneDestinationKeepTheFirstAndFailTheSecond)
     const TempFolder out;
     in.MakeFolder("a");
     in.MakeFolder("b");
-    const std::string first = in.Write("a/same.lrtemplate", "Exposure = 1,");
-    const std::string second = in.Write("b/same.lrtemplate", "Exposure = 2,");
-    const std::string upper = in.Write("a/same.LRTEMPLATE", "Exposure = 3,");
+    const std::string first = in.Write("a/same.lrtemplate", "s = {\nExposure = 1,\n}\n");
+    const std::string second = in.Write("b/same.lrtemplate", "s = {\nExposure = 2,\n}\n");
+    const std::string upper = in.Write("a/same.LRTEMPLATE", "s = {\nExposure = 3,\n}\n");
     const CliResult result = RunCli({"convert", "-o", out.path(), first, second, upper});
     EXPECT_EQ(result.status, kExitSomeFailed);
     EXPECT_EQ(result.out, out / "same.xmp\n");

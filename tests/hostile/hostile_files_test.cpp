@@ -1,7 +1,6 @@
 // Files and folders from a hostile or broken world, fed to morvane-cli and the engine: for
 // each, what the user is told and what is left on disk.
 #include "cli/cli_runner.h"
-#include "presets/preset_files.h"
 #include "support/scratch_mount.h"
 #include "support/temp_folder.h"
 #include "support/xmp_reader.h"
@@ -34,13 +33,6 @@ bool Contains(const std::string& text, const std::string& part) {
 
 Settings SettingsIn(const std::string& path) {
     return ReadXmp(ReadFile(path)).settings;
-}
-
-Settings DefaultSettings() {
-    const TempFolder folder;
-    ConvertPresetFile(Output::Old, folder.Write("none.lrtemplate", ""), folder / "none.xmp",
-                      {.codePage = CodePage::SingleByte()});
-    return SettingsIn(folder / "none.xmp");
 }
 
 std::vector<std::string> NamesIn(const std::string& folder) {
@@ -207,20 +199,27 @@ TEST(HostileSource, PipesDevicesAndBrokenLinksFailWithoutWaitingAndTheRestConver
               (std::vector<std::string>{"dangling.lrtemplate", "endless.lrtemplate",
                                         "good.lrtemplate", "loop.lrtemplate", "pipe.lrtemplate"}));
 
-    const CliResult result = RunCli({"convert", "-o", out.path(), in.path(), "/dev/null"});
-    EXPECT_EQ(result.status, kExitSomeFailed);
+    const CliResult result =
+        RunCli({"convert", "-o", out.path(), in.path(), "/dev/null.lrtemplate"});
+    EXPECT_EQ(result.status, kExitUsage);
+    EXPECT_EQ(result.err, "morvane-cli: \"/dev/null.lrtemplate\" does not exist\n");
+    const CliResult converted =
+        RunCli({"convert", "-o", out.path(), in.path(), "/dev/null", "/dev/zero"});
+    EXPECT_EQ(converted.status, kExitSomeFailed);
     for (const auto& [path, reason] : {
              std::pair{in / "pipe.lrtemplate", "Not a regular file"},
              std::pair{in / "endless.lrtemplate", "Not a regular file"},
-             std::pair{std::string("/dev/null"), "Not a regular file"},
              std::pair{in / "loop.lrtemplate", "Too many levels of symbolic links"},
              std::pair{in / "dangling.lrtemplate", "No such file or directory"},
          }) {
-        EXPECT_TRUE(Contains(result.err, "Cannot open file \"" + path + "\". " + reason + "\n"))
+        EXPECT_TRUE(Contains(converted.err, "Cannot open file \"" + path + "\". " + reason + "\n"))
             << path << "\n"
-            << result.err;
+            << converted.err;
     }
-    EXPECT_TRUE(Contains(result.err, "Converted 1 of 6 presets, 5 failed.\n"));
+    // Devices named on the command line are no .lrtemplate files: passed over, never read.
+    EXPECT_TRUE(Contains(converted.err, "skipped /dev/null (not a .lrtemplate file)\n"));
+    EXPECT_TRUE(Contains(converted.err, "Converted 1 of 7 presets, 2 skipped, 4 failed.\n"))
+        << converted.err;
     EXPECT_EQ(out.Names(), std::vector<std::string>{"good.xmp"});
 }
 
@@ -230,6 +229,7 @@ TEST(HostileSource, HugeFilesAndHugeLinesConvert) {
     // 200 MB of short setting lines, the one the template knows at the very end.
     {
         std::ofstream big(in / "big.lrtemplate", std::ios::binary);
+        big << "s = {\r\n";
         const std::string block = [] {
             std::string lines;
             while (lines.size() < (1 << 20)) {
@@ -240,11 +240,11 @@ TEST(HostileSource, HugeFilesAndHugeLinesConvert) {
         for (int i = 0; i < 200; ++i) {
             big << block;
         }
-        big << "\t\t\tExposure = 0.35,\r\n";
+        big << "\t\t\tExposure = 0.35,\r\n}\r\n";
     }
     // One line of 50 MB.
     const std::string longValue(50 * 1024 * 1024, 'x');
-    in.Write("long.lrtemplate", "Exposure = " + longValue + ",\r\nContrast = 7,\r\n");
+    in.Write("long.lrtemplate", "s = {\r\nExposure = " + longValue + ",\r\nContrast = 7,\r\n}\r\n");
 
     const CliResult result =
         RunCli({"convert", "-o", out.path(), in / "big.lrtemplate", in / "long.lrtemplate"});
@@ -255,7 +255,7 @@ TEST(HostileSource, HugeFilesAndHugeLinesConvert) {
     EXPECT_EQ(longSettings.at("Contrast"), "7");
 }
 
-TEST(HostileSource, BinaryAndWideEncodedFilesConvertAsPresetsWithoutSettings) {
+TEST(HostileSource, BinaryAndWideEncodedFilesAreSkippedAsNoPresets) {
     const TempFolder in;
     const TempFolder out;
     const std::string text = "Exposure = 0.35,\r\n";
@@ -272,22 +272,24 @@ TEST(HostileSource, BinaryAndWideEncodedFilesConvertAsPresetsWithoutSettings) {
         {"utf16le", utf16(false, false)},
         {"utf16be-bom", utf16(true, true)},
     };
-    const Settings defaults = DefaultSettings();
     for (const auto& [stem, bytes] : sources) {
         SCOPED_TRACE(stem);
-        const CliResult result =
-            RunCli({"convert", "-o", out.path(), in.Write(stem + ".lrtemplate", bytes)});
+        const std::string source = in.Write(stem + ".lrtemplate", bytes);
+        const CliResult result = RunCli({"convert", "-o", out.path(), source});
         EXPECT_EQ(result.status, kExitSuccess) << result.err;
-        EXPECT_EQ(SettingsIn(out / (stem + ".xmp")), defaults);
+        EXPECT_EQ(result.err, "morvane-cli: skipped " + source +
+                                  " (no Lua table at its start: not a preset)\n"
+                                  "Converted 0 of 1 preset, 1 skipped.\n");
     }
+    EXPECT_TRUE(out.Names().empty());
 }
 
 TEST(HostileSource, NonUtf8ValuesStayWellFormedInEitherCodePage) {
     const TempFolder in;
     const TempFolder out;
-    const std::string source =
-        in.Write("bytes.lrtemplate",
-                 "CameraProfile = \"\xC4\xE3\xBA\xC3\",\r\nLensProfileSetup = \xFF\xFE,\r\n");
+    const std::string source = in.Write(
+        "bytes.lrtemplate",
+        "s = {\r\nCameraProfile = \"\xC4\xE3\xBA\xC3\",\r\nLensProfileSetup = \xFF\xFE,\r\n}\r\n");
     for (const char* codePage : {"system", "936"}) {
         SCOPED_TRACE(codePage);
         const CliResult result =
@@ -322,9 +324,9 @@ TEST(HostilePath, NamesAndPathsBeyondTheSystemsLimitsAreReported) {
         Contains(result.err, "Cannot open file \"" + tooLongPath + "\". File name too long\n"))
         << result.err;
 
-    // A destination name of the longest length allowed is written.
-    const std::string stem(longest - 4, 'p');
-    result = RunCli({"convert", "-o", out.path(), in.Write(stem + ".src", kPreset)});
+    // A destination name as long as the source's name allows is written.
+    const std::string stem(longest - 11, 'p');
+    result = RunCli({"convert", "-o", out.path(), in.Write(stem + ".lrtemplate", kPreset)});
     EXPECT_EQ(result.status, kExitSuccess) << result.err;
     EXPECT_EQ(out.Names(), std::vector<std::string>{stem + ".xmp"});
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/text/code_page.h"
+
+#include <string>
+#include <vector>
+
+namespace morvane::cli {
+
+// One preset a run is to convert: a file, or a file inside an archive.
+struct PresetInput {
+    // The path shown in messages; for an archive member, the archive's path, "/" and the
+    // member's path inside it.
+    std::string shown;
+    // The file to read; empty for an archive member.
+    std::string file;
+    // For an archive member: the archive, and the member's path inside it.
+    std::string archive;
+    std::string member;
+    // Where under the destination folder the output goes ("" for the folder itself), with
+    // the system's delimiters.
+    std::string relativeFolder;
+    // The name of the folder (or archive folder) that holds the preset, as Lightroom names
+    // the group of a preset it migrates; "User Presets" for its own root folder, "Develop
+    // Presets", and for a preset given alone from the current folder.
+    std::string group;
+    // The file name: what the output is named after.
+    std::string name;
+    // Named on the command line rather than found in a folder or an archive.
+    bool named = false;
+};
+
+struct GatherOptions {
+    CodePage codePage;
+    // Folders stand for their whole tree, archives always do.
+    bool recursive = false;
+};
+
+// What the inputs stand for, in order: a file itself, a folder its presets (directly inside,
+// or in its whole tree), an archive the presets in it. Folder links are followed once each,
+// never round a loop. Throws FolderOpenError for a folder that cannot be read and
+// FileOpenError for an archive that cannot.
+std::vector<PresetInput> GatherPresets(const std::vector<std::string>& inputs,
+                                       const GatherOptions& options);
+
+// How many presets the subfolders of `folder` hold, for the hint that --recursive finds them.
+std::size_t PresetsInSubfolders(const std::string& folder, const CodePage& codePage);
+
+} // namespace morvane::cli
