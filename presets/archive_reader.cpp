@@ -7,6 +7,8 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <array>
+#include <clocale>
+#include <locale.h>
 
 namespace morvane {
 namespace {
@@ -18,6 +20,30 @@ std::string Lowered(std::string_view text) {
     });
     return lowered;
 }
+
+// While it lives, this thread reads and writes text as UTF-8, whatever the program's locale:
+// the archive library turns member names into the current locale's encoding, and UTF-8 holds
+// every name.
+class Utf8ForThisThread {
+public:
+    Utf8ForThisThread() : utf8_(newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)) {
+        if (utf8_ != nullptr) {
+            previous_ = uselocale(utf8_);
+        }
+    }
+    Utf8ForThisThread(const Utf8ForThisThread&) = delete;
+    Utf8ForThisThread& operator=(const Utf8ForThisThread&) = delete;
+    ~Utf8ForThisThread() {
+        if (utf8_ != nullptr) {
+            uselocale(previous_);
+            freelocale(utf8_);
+        }
+    }
+
+private:
+    locale_t utf8_;
+    locale_t previous_ = nullptr;
+};
 
 } // namespace
 
@@ -40,6 +66,7 @@ bool LooksLikeArchive(std::string_view path) {
 
 ArchiveReader::ArchiveReader(const std::string& path, const CodePage& codePage)
     : path_(path), library_(std::make_unique<Library>()) {
+    const Utf8ForThisThread utf8;
     archive* reader = library_->reader;
     archive_read_support_filter_all(reader);
     archive_read_support_format_all(reader);
@@ -57,6 +84,7 @@ ArchiveReader::ArchiveReader(const std::string& path, const CodePage& codePage)
 ArchiveReader::~ArchiveReader() = default;
 
 std::optional<std::string> ArchiveReader::NextFile() {
+    const Utf8ForThisThread utf8;
     archive* reader = library_->reader;
     for (;;) {
         archive_entry* entry = nullptr;

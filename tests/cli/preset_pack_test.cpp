@@ -1,0 +1,240 @@
+// Preset packs as users have them: folder trees and archives of them, holding things that are
+// not develop presets, converted into the same tree, with groups named after their folders.
+#include "cli/cli_runner.h"
+#include "support/temp_folder.h"
+#include "support/xmp_reader.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <locale.h>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <tuple>
+
+namespace morvane::cli {
+namespace {
+
+using test::ReadFile;
+using test::TempFolder;
+
+std::string Preset(const std::string& title, const std::string& type = "Develop") {
+    return "s = {\n\ttitle = \"" + title + "\",\n\ttype = \"" + type +
+           "\",\n\tvalue = {\n\t\tsettings = {\n\t\t\tExposure = 0.5,\n\t\t},\n\t},\n}\n";
+}
+
+// The pack, two levels deep, with a Chinese folder name, a macOS "._" file, a print
+// template, a readme, and one name in two folders.
+const std::vector<std::pair<std::string, std::string>> kPack = {
+    {"Warm/Sunset.lrtemplate", Preset("Sunset")},
+    {"Warm/Deep/Ember.lrtemplate", Preset("Ember")},
+    {"\xE5\x86\xB7\xE8\x89\xB2/Frost.lrtemplate", Preset("Frost")},
+    {"\xE5\x86\xB7\xE8\x89\xB2/Sunset.lrtemplate", Preset("Cold sunset")},
+    {"Warm/._Sunset.lrtemplate", "\x00\x05\x16\x07 AppleDouble"},
+    {"Print/Contact Sheet.lrtemplate", Preset("Contact Sheet", "Print")},
+    {"README.txt", "Thanks for downloading!"},
+};
+
+void WritePack(const TempFolder& folder) {
+    for (const auto& [path, bytes] : kPack) {
+        const auto slash = path.rfind('/');
+        std::string made;
+        for (std::size_t start = 0; slash != std::string::npos && start < slash;) {
+            const auto end = std::min(path.find('/', start), slash);
+            made += (made.empty() ? "" : "/") + path.substr(start, end - start);
+            if (!std::filesystem::exists(folder / made)) {
+                folder.MakeFolder(made);
+            }
+            start = end + 1;
+        }
+        folder.Write(path, bytes);
+    }
+}
+
+// Writes the pack as an archive of `format` ("zip", "7zip", "gnutar") under a top folder,
+// its names in UTF-8 (marked so in a zip) unless `options` say otherwise.
+void WriteArchive(const std::string& path, const std::string& format,
+                  const std::string& options = "") {
+    const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    const locale_t previous = uselocale(utf8);
+    archive* writer = archive_write_new();
+    archive_write_set_format_by_name(writer, format.c_str());
+    if (!options.empty()) {
+        archive_write_set_options(writer, options.c_str());
+    }
+    ASSERT_EQ(archive_write_open_filename(writer, path.c_str()), ARCHIVE_OK);
+    for (const auto& [name, bytes] : kPack) {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname_utf8(entry, ("Pack/" + name).c_str());
+        archive_entry_set_filetype(entry, AE_IFREG);
+        archive_entry_set_perm(entry, 0644);
+        archive_entry_set_size(entry, static_cast<la_int64_t>(bytes.size()));
+        archive_write_header(writer, entry);
+        archive_write_data(writer, bytes.data(), bytes.size());
+        archive_entry_free(entry);
+    }
+    archive_write_close(writer);
+    archive_write_free(writer);
+    uselocale(previous);
+    freelocale(utf8);
+}
+
+std::string GroupOf(const std::string& xmpPath) {
+    const std::string text = ReadFile(xmpPath);
+    const auto group = text.find("<crs:Group>");
+    const auto start = text.find('>', text.find("<rdf:li", group)) + 1;
+    return text.substr(start, text.find("</rdf:li>", start) - start);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+const std::string kCold = "\xE5\x86\xB7\xE8\x89\xB2";
+
+TEST(PresetPack, AFolderTreeConvertsIntoTheSameTree) {
+    const TempFolder in;
+    const TempFolder out;
+    WritePack(in);
+    // Without --recursive the run finds nothing, and says where the presets are.
+    const CliResult flat = RunCli({"convert", "-o", out.path(), in.path()});
+    EXPECT_EQ(flat.status, kExitSomeFailed);
+    EXPECT_EQ(flat.err, "morvane-cli: \"" + in.path() +
+                            "\" holds no preset itself but 6 in its subfolders; add --recursive "
+                            "(-r) to convert them\nmorvane-cli: no preset found\n");
+
+    EXPECT_EQ(
+        Lines(RunCli({"list", "-r", in.path()}).out),
+        (std::vector<std::string>{"Print/Contact Sheet.lrtemplate", "Warm/._Sunset.lrtemplate",
+                                  "Warm/Deep/Ember.lrtemplate", "Warm/Sunset.lrtemplate",
+                                  kCold + "/Frost.lrtemplate", kCold + "/Sunset.lrtemplate"}));
+
+    const CliResult result =
+        RunCli({"convert", "-r", "--flavour", "modern", "-o", out.path(), in.path()});
+    EXPECT_EQ(result.status, kExitSuccess) << result.err;
+    EXPECT_EQ(Lines(result.out),
+              (std::vector<std::string>{out / "Warm/Deep/Ember.xmp", out / "Warm/Sunset.xmp",
+                                        out / kCold + "/Frost.xmp", out / kCold + "/Sunset.xmp"}));
+    EXPECT_NE(result.err.find("skipped " + in / "Warm/._Sunset.lrtemplate" +
+                              " (a macOS resource file, not a preset)"),
+              std::string::npos);
+    EXPECT_NE(result.err.find("skipped " + in / "Print/Contact Sheet.lrtemplate" +
+                              " (a Print template, not a develop preset)"),
+              std::string::npos);
+    EXPECT_NE(result.err.find("Converted 4 of 6 presets, 2 skipped."), std::string::npos);
+    // Each preset in the group of the folder that holds it.
+    EXPECT_EQ(GroupOf(out / "Warm/Sunset.xmp"), "Warm");
+    EXPECT_EQ(GroupOf(out / "Warm/Deep/Ember.xmp"), "Deep");
+    EXPECT_EQ(GroupOf(out / kCold + "/Frost.xmp"), kCold);
+    // --group puts them all in one.
+    const TempFolder grouped;
+    RunCli({"convert", "-r", "--flavour", "modern", "--group", "Mine", "-o", grouped.path(),
+            in.path()});
+    EXPECT_EQ(GroupOf(grouped / "Warm/Sunset.xmp"), "Mine");
+}
+
+TEST(PresetPack, AnArchiveConvertsAsItsTree) {
+    const TempFolder in;
+    const TempFolder out;
+    // A zip written on Chinese Windows holds its names in code page 936, unmarked.
+    const struct {
+        std::string file;
+        std::string format;
+        std::string options;
+        std::string codePage;
+    } archives[] = {{"pack.zip", "zip", "", "system"},
+                    {"pack.7z", "7zip", "", "system"},
+                    {"pack.tar", "gnutar", "", "system"},
+                    {"pack.zip", "zip", "zip:hdrcharset=CP936", "936"}};
+    for (const auto& [file, format, options, codePage] : archives) {
+        SCOPED_TRACE(format + " " + options);
+        WriteArchive(in / file, format, options);
+        const TempFolder target;
+        const CliResult result = RunCli({"convert", "--flavour", "modern", "--code-page", codePage,
+                                         "-o", target.path(), in / file});
+        EXPECT_EQ(result.status, kExitSuccess) << result.err;
+        EXPECT_EQ(Lines(result.out),
+                  (std::vector<std::string>{target / "pack/Pack/Warm/Deep/Ember.xmp",
+                                            target / "pack/Pack/Warm/Sunset.xmp",
+                                            target / "pack/Pack/" + kCold + "/Frost.xmp",
+                                            target / "pack/Pack/" + kCold + "/Sunset.xmp"}));
+        EXPECT_EQ(GroupOf(target / "pack/Pack/" + kCold + "/Frost.xmp"), kCold);
+        EXPECT_NE(result.err.find("skipped " + in / file + "/Pack/Print/Contact Sheet.lrtemplate"),
+                  std::string::npos)
+            << result.err;
+    }
+}
+
+TEST(PresetPack, ExistingFilesAreReplacedKeptOrLeftBeside) {
+    const TempFolder in;
+    const std::string source = in.Write("Look.lrtemplate", Preset("Look"));
+    for (const auto& [policy, names, kept] :
+         {std::tuple{"replace", std::vector<std::string>{"Look.xmp"}, false},
+          std::tuple{"skip", std::vector<std::string>{"Look.xmp"}, true},
+          std::tuple{"rename", std::vector<std::string>{"Look (2).xmp", "Look.xmp"}, true}}) {
+        SCOPED_TRACE(policy);
+        const TempFolder out;
+        out.Write("Look.xmp", "mine");
+        const CliResult result =
+            RunCli({"convert", "--existing", policy, "-o", out.path(), source});
+        EXPECT_EQ(result.status, kExitSuccess) << result.err;
+        EXPECT_EQ(out.Names(), names);
+        EXPECT_EQ(ReadFile(out / "Look.xmp") == "mine", kept);
+    }
+}
+
+TEST(PresetPack, ADryRunSaysWhatWouldHappenAndWritesNothing) {
+    const TempFolder in;
+    const TempFolder out;
+    WritePack(in);
+    out.MakeFolder("Warm");
+    out.Write("Warm/Sunset.xmp", "mine");
+    const CliResult result = RunCli({"convert", "-r", "--dry-run", "-o", out.path(), in.path()});
+    EXPECT_EQ(result.status, kExitSuccess) << result.err;
+    EXPECT_EQ(Lines(result.out),
+              (std::vector<std::string>{"would replace " + out / "Warm/Sunset.xmp",
+                                        "would skip " + in / "Print/Contact Sheet.lrtemplate" +
+                                            " (a Print template, not a develop preset)",
+                                        "would skip " + in / "Warm/._Sunset.lrtemplate" +
+                                            " (a macOS resource file, not a preset)",
+                                        "would write " + out / "Warm/Deep/Ember.xmp",
+                                        "would write " + out / kCold + "/Frost.xmp",
+                                        "would write " + out / kCold + "/Sunset.xmp"}));
+    EXPECT_EQ(out.Names(), std::vector<std::string>{"Warm"});
+    EXPECT_EQ(ReadFile(out / "Warm/Sunset.xmp"), "mine");
+}
+
+TEST(PresetPack, JsonGivesOneObjectPerPreset) {
+    const TempFolder in;
+    const TempFolder out;
+    in.Write("a.lrtemplate", Preset("A"));
+    in.Write("web.lrtemplate", Preset("Web page", "Web"));
+    const CliResult result =
+        RunCli({"convert", "--json", "--flavour", "modern", "-o", out.path(), in.path()});
+    EXPECT_EQ(result.status, kExitSuccess);
+    std::map<std::string, nlohmann::json> bySource;
+    for (const auto& line : Lines(result.out)) {
+        const auto object = nlohmann::json::parse(line);
+        bySource[object.at("source").get<std::string>()] = object;
+    }
+    ASSERT_EQ(bySource.size(), 2u);
+    const auto& converted = bySource.at(in / "a.lrtemplate");
+    EXPECT_EQ(converted.at("status"), "converted");
+    EXPECT_EQ(converted.at("output"), out / "a.xmp");
+    EXPECT_EQ(converted.at("carried"), nlohmann::json::array({"Exposure"}));
+    const auto& skipped = bySource.at(in / "web.lrtemplate");
+    EXPECT_EQ(skipped.at("status"), "skipped");
+    EXPECT_EQ(skipped.at("reason"), "a Web template, not a develop preset");
+    EXPECT_TRUE(skipped.at("output").is_null());
+}
+
+} // namespace
+} // namespace morvane::cli
