@@ -181,13 +181,9 @@ private:
         try {
             report =
                 ConvertPresetBytes(options_.output, bytes, preset.shown, destination, conversion);
-        } catch (const PresetReadError& error) {
+        } catch (const NotADevelopPresetFile&) {
             // A table that reads well but is no develop preset is passed over.
-            const PresetKind kind = KindOfPreset(bytes);
-            if (kind.kind != PresetKind::Kind::NotDevelop) {
-                throw;
-            }
-            Tell(preset, {}, Outcome::Skipped, kind.reason, nullptr);
+            Tell(preset, {}, Outcome::Skipped, KindOfPreset(bytes).reason, nullptr);
             return Outcome::Skipped;
         }
         guard_.Record(preset.shown, destination);

@@ -40,6 +40,8 @@ ConversionReport ConvertPresetBytes(Output output, std::string_view bytes,
     Converted converted;
     try {
         converted = Convert(output, bytes, withTitle);
+    } catch (const NotADevelopPreset& error) {
+        throw NotADevelopPresetFile(sourceName, error.what());
     } catch (const PresetFormatError& error) {
         throw PresetReadError(sourceName, error.what());
     }

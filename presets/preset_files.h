@@ -19,6 +19,12 @@ public:
     PresetReadError(const std::string& fullPath, const std::string& reason);
 };
 
+// A source file that reads well but is no develop preset (a print or web template, say).
+class NotADevelopPresetFile : public PresetReadError {
+public:
+    using PresetReadError::PresetReadError;
+};
+
 // The code page the system uses for file names and 8-bit text.
 CodePage SystemCodePage();
 
@@ -29,8 +35,9 @@ std::string DestinationFor(std::string_view folder, std::string_view presetName,
 
 // Reads the source file, converts it and writes the result under `destinationPath`, replacing
 // any file of that name. The preset's file name (without extension) stands in for a missing
-// title. Returns the conversion's report. Throws the file errors of the platform layer, or
-// PresetReadError for a source the modern output cannot read.
+// title. Returns the conversion's report. Throws the file errors of the platform layer,
+// NotADevelopPresetFile for a source the modern output finds to be another kind of template,
+// or PresetReadError for one it cannot read.
 ConversionReport ConvertPresetFile(Output output, const std::string& sourcePath,
                                    const std::string& destinationPath,
                                    const ConversionOptions& options);

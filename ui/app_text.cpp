@@ -28,4 +28,10 @@ std::string WithClosingPeriod(std::string message, const CodePage& codePage) {
     return message;
 }
 
+QString ConvertedAllWithSkips(std::size_t converted, std::size_t skipped) {
+    return QStringLiteral("转换全部完成：转换 %1 个，跳过 %2 个（不是修改照片预设）")
+        .arg(converted)
+        .arg(skipped);
+}
+
 } // namespace morvane

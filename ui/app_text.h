@@ -3,6 +3,7 @@
 #include "engine/text/code_page.h"
 
 #include <QString>
+#include <cstddef>
 #include <string>
 
 // The window's own texts and the rules that shape them.
@@ -20,6 +21,11 @@ inline const QString kChooseDestinationPrompt = QStringLiteral("请选择存放A
 inline const QString kMenuModernSelected =
     QStringLiteral("转换所选预设为当前版 ACR 预设（保留全部设置）");
 inline const QString kMenuModernAll = QStringLiteral("全部转换为当前版 ACR 预设（保留全部设置）");
+// What the modern commands say of presets that are not develop presets, which they pass over:
+// the single one ("not a develop preset, not converted"), and after a batch, the counts
+// ("all conversions finished: N converted, M skipped, not develop presets").
+inline const QString kNotADevelopPreset = QStringLiteral("不是修改照片预设，未转换");
+QString ConvertedAllWithSkips(std::size_t converted, std::size_t skipped);
 inline const QString kPreferredInputMethod = QStringLiteral("中文(简体) - 搜狗拼音输入法");
 
 // The program file's name without its folder and without everything from its first ".",

@@ -50,6 +50,15 @@ QString FromBytes(const std::string& bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
 }
 
+// The busy cursor for as long as it lives, over the whole program.
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
 } // namespace
 
 TForm1::TForm1(Dialogs& dialogs, FolderDefaults defaults, const QString& applicationTitle,
@@ -183,7 +192,14 @@ void TForm1::ConvertSelected(Output output) {
     const std::string sourcePath = JoinPath(sourceFolder, name);
     const std::string destinationPath = DestinationFor(destinationFolder, name, SystemCodePage());
     if (FolderExists(destinationFolder)) {
-        ConvertPresetFile(output, sourcePath, destinationPath, {.codePage = SystemCodePage()});
+        try {
+            ConvertPresetFile(output, sourcePath, destinationPath, {.codePage = SystemCodePage()});
+        } catch (const NotADevelopPresetFile& notDevelop) {
+            // Only the modern command reads the preset's kind: passed over, and said so.
+            dialogs_.InfoBox(kNotADevelopPreset + QStringLiteral("：") +
+                             FromBytes(notDevelop.what()));
+            return;
+        }
         dialogs_.InfoBox(kConvertedOne);
     } else {
         dialogs_.InfoBox(kNoDestinationFolder);
@@ -209,12 +225,23 @@ void TForm1::ConvertAll(Output output) {
         dialogs_.InfoBox(kNoDestinationFolder);
         return;
     }
+    const BusyCursor busy;
+    std::size_t converted = 0;
+    std::size_t skipped = 0;
     for (const auto& name : presetNames_->Names()) {
-        ConvertPresetFile(output, JoinPath(sourceFolder, name),
-                          DestinationFor(destinationFolder, name, SystemCodePage()),
-                          {.codePage = SystemCodePage()});
+        try {
+            ConvertPresetFile(output, JoinPath(sourceFolder, name),
+                              DestinationFor(destinationFolder, name, SystemCodePage()),
+                              {.codePage = SystemCodePage()});
+            ++converted;
+        } catch (const NotADevelopPresetFile&) {
+            // Only the modern command reads the preset's kind; it passes over the others
+            // (print and web templates share preset folders) and goes on.
+            ++skipped;
+        }
     }
-    dialogs_.InfoBox(kConvertedAll);
+    dialogs_.InfoBox(output == Output::Modern ? ConvertedAllWithSkips(converted, skipped)
+                                              : kConvertedAll);
 }
 
 int TForm1::SelectedRow() const {

@@ -95,7 +95,7 @@ Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackT
     }
     const auto type = root.Find("type");
     if (type && type->IsString() && type->Text() != "Develop") {
-        throw PresetFormatError("a " + std::string(type->Text()) +
+        throw NotADevelopPreset("a " + std::string(type->Text()) +
                                 " template, not a develop preset");
     }
     const auto value = root.Find("value");

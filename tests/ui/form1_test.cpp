@@ -337,14 +337,21 @@ TEST_F(Form1Test, TheListMenuConvertsKeepingEverySetting) {
     EXPECT_NE(test::ReadFile(destination / "a.xmp").find("crs:Shadows2012=\"+50\""),
               std::string::npos);
 
-    // The print template stops the batch with its reason, like any failing preset.
+    // The print template is passed over and the batch goes on; the box gives the counts.
     dialogs.calls.clear();
     all->trigger();
-    ASSERT_EQ(dialogs.calls.size(), 1u);
-    EXPECT_NE(dialogs.calls[0].find("error: Cannot read preset \"" + (source / "print.lrtemplate") +
-                                    "\". a Print template, not a develop preset."),
-              std::string::npos)
-        << dialogs.calls[0];
+    EXPECT_EQ(dialogs.calls, Calls{"info: 转换全部完成：转换 2 个，跳过 1 个（不是修改照片预设）"});
+    EXPECT_EQ(destination.Names(), (std::vector<std::string>{"a.xmp", "b.xmp"}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // Chosen alone, it is passed over with its reason.
+    dialogs.calls.clear();
+    const int print = static_cast<int>(ListedNames().indexOf(QStringLiteral("print.lrtemplate")));
+    List()->selectionModel()->select(Row(print), QItemSelectionModel::ClearAndSelect);
+    selected->trigger();
+    EXPECT_EQ(dialogs.calls,
+              Calls{"info: 不是修改照片预设，未转换：Cannot read preset \"" +
+                    (source / "print.lrtemplate") + "\". a Print template, not a develop preset"});
 }
 
 TEST_F(Form1Test, FolderButtonsFillTheBoxesAndCancelEmptiesThem) {
