@@ -53,9 +53,10 @@ void WritePack(const TempFolder& folder) {
     }
 }
 
-// Writes the pack as an archive of `format` ("zip", "7zip", "gnutar") under a top folder,
-// its names in UTF-8 (marked so in a zip) unless `options` say otherwise.
+// Writes `members` as an archive of `format` ("zip", "7zip", "gnutar"), their names in UTF-8
+// (marked so in a zip) unless `options` say otherwise.
 void WriteArchive(const std::string& path, const std::string& format,
+                  const std::vector<std::pair<std::string, std::string>>& members,
                   const std::string& options = "") {
     const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
     const locale_t previous = uselocale(utf8);
@@ -65,9 +66,9 @@ void WriteArchive(const std::string& path, const std::string& format,
         archive_write_set_options(writer, options.c_str());
     }
     ASSERT_EQ(archive_write_open_filename(writer, path.c_str()), ARCHIVE_OK);
-    for (const auto& [name, bytes] : kPack) {
+    for (const auto& [name, bytes] : members) {
         archive_entry* entry = archive_entry_new();
-        archive_entry_set_pathname_utf8(entry, ("Pack/" + name).c_str());
+        archive_entry_set_pathname_utf8(entry, name.c_str());
         archive_entry_set_filetype(entry, AE_IFREG);
         archive_entry_set_perm(entry, 0644);
         archive_entry_set_size(entry, static_cast<la_int64_t>(bytes.size()));
@@ -156,7 +157,11 @@ TEST(PresetPack, AnArchiveConvertsAsItsTree) {
                     {"pack.zip", "zip", "zip:hdrcharset=CP936", "936"}};
     for (const auto& [file, format, options, codePage] : archives) {
         SCOPED_TRACE(format + " " + options);
-        WriteArchive(in / file, format, options);
+        std::vector<std::pair<std::string, std::string>> members;
+        for (const auto& [name, bytes] : kPack) {
+            members.emplace_back("Pack/" + name, bytes);
+        }
+        WriteArchive(in / file, format, members, options);
         const TempFolder target;
         const CliResult result = RunCli({"convert", "--flavour", "modern", "--code-page", codePage,
                                          "-o", target.path(), in / file});
@@ -171,6 +176,21 @@ TEST(PresetPack, AnArchiveConvertsAsItsTree) {
                   std::string::npos)
             << result.err;
     }
+}
+
+TEST(PresetPack, MemberNamesNeverLeadOutOfTheArchivesFolder) {
+    const TempFolder in;
+    const TempFolder out;
+    WriteArchive(in / "evil.zip", "zip",
+                 {{"../../evil.lrtemplate", Preset("E")},
+                  {"/etc/x.lrtemplate", Preset("X")},
+                  {"a/../../b/y.lrtemplate", Preset("Y")}});
+    const CliResult result = RunCli({"convert", "-o", out.path(), in / "evil.zip"});
+    EXPECT_EQ(result.status, kExitSuccess) << result.err;
+    EXPECT_EQ(Lines(result.out),
+              (std::vector<std::string>{out / "evil/a/b/y.xmp", out / "evil/etc/x.xmp",
+                                        out / "evil/evil.xmp"}));
+    EXPECT_EQ(out.Names(), std::vector<std::string>{"evil"});
 }
 
 TEST(PresetPack, ExistingFilesAreReplacedKeptOrLeftBeside) {
