@@ -105,6 +105,8 @@ TEST(PresetPack, AFolderTreeConvertsIntoTheSameTree) {
     const TempFolder in;
     const TempFolder out;
     WritePack(in);
+    // A link back up the tree is walked once, never round and round.
+    std::filesystem::create_directory_symlink("..", in / "Warm/Deep/up");
     // Without --recursive the run finds nothing, and says where the presets are.
     const CliResult flat = RunCli({"convert", "-o", out.path(), in.path()});
     EXPECT_EQ(flat.status, kExitSomeFailed);
