@@ -1,6 +1,7 @@
 #include "bench/preset_shapes.h"
 
 #include <array>
+#include <string_view>
 
 namespace morvane::bench {
 
@@ -74,12 +75,16 @@ std::string TypicalPreset() {
                        "\tinternalName = \"Typical\",\r\n\ttitle = \"Typical\",\r\n"
                        "\ttype = \"Develop\",\r\n\tvalue = {\r\n\t\tsettings = {\r\n";
     for (int round = 0; round < 5; ++round) {
-        for (const char* setting : settings) {
+        // Later rounds repeat the settings under numbered names, as a preset that is valid Lua
+        // and as long as the longer presets people share.
+        for (const std::string_view setting : settings) {
+            const auto equals = setting.find(" = ");
             text += "\t\t\t";
-            text += setting;
+            text += setting.substr(0, equals);
             if (round > 0) {
                 text += std::to_string(round);
             }
+            text += setting.substr(equals);
             text += ",\r\n";
         }
         if (round == 0) {
