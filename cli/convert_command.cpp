@@ -140,10 +140,12 @@ public:
 
 private:
     Outcome ConvertOne(const PresetInput& preset, std::string destination) {
+        // What the destination name holds now, asked once.
+        const std::optional<FileIdentity> there = IdentityOfEntry(destination);
         // A preset never writes over itself, nor over what this run wrote from another (unless
         // each is to get a name of its own).
         if (!options_.dryRun && options_.existing != Existing::Rename) {
-            guard_.Check(preset.shown, destination);
+            guard_.Check(preset.shown, destination, there);
         }
         if (const std::string reason = ReasonToSkipByName(preset); !reason.empty()) {
             Tell(preset, {}, Outcome::Skipped, reason, nullptr);
@@ -155,7 +157,7 @@ private:
             Tell(preset, {}, Outcome::Skipped, skip, nullptr);
             return Outcome::Skipped;
         }
-        const bool exists = IdentityOfEntry(destination).has_value() || Planned(destination);
+        const bool exists = there.has_value() || Planned(destination);
         if (exists && options_.existing == Existing::Skip) {
             Tell(preset, destination, Outcome::Kept, "a file of that name is there", nullptr);
             return Outcome::Kept;
@@ -172,7 +174,10 @@ private:
             Tell(preset, destination, Outcome::Converted, exists ? "replaced" : "", nullptr);
             return Outcome::Converted;
         }
-        CreateFoldersFor(destination);
+        // The tree's folders, each made once.
+        if (!preset.relativeFolder.empty() && madeFolders_.insert(preset.relativeFolder).second) {
+            CreateFoldersFor(destination);
+        }
         const ConversionOptions conversion{.codePage = options_.codePage,
                                            .wantReport = options_.report || options_.json,
                                            .group = options_.group.empty() ? preset.group
@@ -327,6 +332,7 @@ private:
     PresetReader reader_;
     DestinationGuard guard_;
     std::set<std::string> planned_;
+    std::set<std::string> madeFolders_;
     std::size_t total_;
     std::size_t converted_ = 0;
     std::size_t kept_ = 0;

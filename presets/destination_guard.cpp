@@ -2,8 +2,8 @@
 
 namespace morvane {
 
-void DestinationGuard::Check(const std::string& source, const std::string& destination) const {
-    const auto there = IdentityOfEntry(destination);
+void DestinationGuard::Check(const std::string& source, const std::string& destination,
+                             const std::optional<FileIdentity>& there) const {
     if (!there) {
         return;
     }

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace morvane {
@@ -21,8 +22,10 @@ public:
 class DestinationGuard {
 public:
     // Throws DestinationRefused, naming both files, when `destination` is `source` itself or a
-    // file this run wrote from another source.
-    void Check(const std::string& source, const std::string& destination) const;
+    // file this run wrote from another source. `there` is what the destination name holds
+    // now (IdentityOfEntry), asked once by the caller.
+    void Check(const std::string& source, const std::string& destination,
+               const std::optional<FileIdentity>& there) const;
     // Records that `destination` now holds what `source` became.
     void Record(const std::string& source, const std::string& destination);
 

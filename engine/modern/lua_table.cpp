@@ -303,10 +303,17 @@ private:
                 ++at_;
             }
         } else {
+            std::size_t digits = 0;
+            std::size_t points = 0;
             while (!AtEnd() && (IsDigit(Peek()) || Peek() == '.')) {
+                (Peek() == '.' ? points : digits) += 1;
                 ++at_;
             }
-            if (Peek() == 'e' || Peek() == 'E') {
+            if (digits == 0 || points > 1) {
+                Fail("malformed number");
+            }
+            const bool exponent = Peek() == 'e' || Peek() == 'E';
+            if (exponent) {
                 ++at_;
                 if (Peek() == '+' || Peek() == '-') {
                     ++at_;
@@ -318,12 +325,16 @@ private:
                     ++at_;
                 }
             }
-            const std::string_view written = text_.substr(start, at_ - start);
-            double number = 0;
-            const auto [end, error] =
-                std::from_chars(written.data(), written.data() + written.size(), number);
-            if (error != std::errc() || end != written.data() + written.size()) {
-                Fail("malformed number");
+            // Only an exponent, or hundreds of digits, can take a number beyond a double: the
+            // rare number that might is read through to be sure.
+            if (exponent || digits > 300) {
+                const std::string_view written = text_.substr(start, at_ - start);
+                double number = 0;
+                const auto [end, error] =
+                    std::from_chars(written.data(), written.data() + written.size(), number);
+                if (error != std::errc() || end != written.data() + written.size()) {
+                    Fail("malformed number");
+                }
             }
         }
         if (IsNameStart(Peek())) {

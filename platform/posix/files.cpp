@@ -78,10 +78,12 @@ std::string FolderOf(const std::string& path) {
 // Creates a new, empty file beside `target` that only this call knows of. Its name is short
 // and fixed in form, so any destination name the system allows leaves room for it.
 int CreateTemporaryBeside(const std::string& target, std::string& temporaryPath) {
+    // The process's number, asked once: a batch writes thousands of files.
+    static const pid_t kProcess = ::getpid();
     const std::string folder = FolderOf(target);
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryPath = folder + "/.morvane-" + std::to_string(::getpid()) + "-" +
+        temporaryPath = folder + "/.morvane-" + std::to_string(kProcess) + "-" +
                         std::to_string(stamp) + "-" + std::to_string(attempt) + ".tmp";
         const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
