@@ -110,6 +110,32 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path) {
     }
 }
 
+// Writes a new file as a file without a name in the destination's folder, which takes its name
+// only once complete: an interruption, even by SIGKILL, leaves nothing behind. False when the
+// system or the file system has no such files, or the name was taken meanwhile: then nothing
+// was written and the caller goes the way of a named temporary file.
+bool WriteUnnamedThenLink(const std::string& path, std::string_view bytes) {
+#ifdef O_TMPFILE
+    Descriptor file(::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (file.get() < 0) {
+        return false;
+    }
+    WriteAll(file.get(), bytes, path);
+    const std::string self = "/proc/self/fd/" + std::to_string(file.get());
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        return false;
+    }
+    if (!file.close()) {
+        throw StreamWriteError(FullPathOf(path), SystemErrorText(errno));
+    }
+    return true;
+#else
+    (void)path;
+    (void)bytes;
+    return false;
+#endif
+}
+
 // A replaced preset keeps its permissions, less set-user-ID and set-group-ID; replaced by the
 // superuser, it also keeps its owner and group, so that its owner can still read it.
 void TakeOwnerAndMode(int fd, const struct stat& replaced) {
@@ -236,6 +262,10 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
     const bool replacingFile = exists && S_ISREG(existing.st_mode);
     if (replacingFile && ::access(path.c_str(), W_OK) != 0) {
         throw FileCreateError(FullPathOf(path), SystemErrorText(errno));
+    }
+
+    if (!exists && WriteUnnamedThenLink(path, bytes)) {
+        return;
     }
 
     // The bytes go to a temporary file beside the name and take the name only once they are
