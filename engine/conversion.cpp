@@ -14,7 +14,7 @@ Converted Convert(Output output, std::string_view sourceBytes, const ConversionO
     case Output::Modern:
         break;
     }
-    return ConvertModern(sourceBytes, options.fallbackTitle, options.group);
+    return ConvertModern(sourceBytes, options.fallbackTitle, options.group, options.wantReport);
 }
 
 } // namespace morvane

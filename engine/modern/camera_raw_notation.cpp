@@ -1,5 +1,6 @@
 #include "engine/modern/camera_raw_notation.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -122,7 +123,7 @@ std::string SettingNumber(std::string_view key, const LuaValue& number) {
     }
     const int decimals = DecimalsOf(key);
     std::string text = decimals >= 0 ? FixedNumber(number.Number(), decimals) : PlainNumber(number);
-    if (number.Number() > 0 && text.front() != '+' && kSignedSettings.contains(key)) {
+    if (text.front() != '+' && kSignedSettings.contains(key) && number.Number() > 0) {
         std::string withSign(1, '+');
         return withSign.append(text);
     }
@@ -131,7 +132,24 @@ std::string SettingNumber(std::string_view key, const LuaValue& number) {
 
 } // namespace
 
+namespace {
+
+// Whether `text` is a whole number written as Camera Raw writes one: an optional "-", then
+// one to fifteen digits, the first no zero unless it stands alone, and no "-0".
+bool IsPlainWholeNumber(std::string_view text) {
+    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+    return !digits.empty() && digits.size() <= 15 &&
+           std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           (digits.front() != '0' || (digits.size() == 1 && digits.size() == text.size()));
+}
+
+} // namespace
+
 std::string PlainNumber(const LuaValue& number) {
+    // Most numbers of a preset are already written so: no need to read their value.
+    if (IsPlainWholeNumber(number.Text())) {
+        return std::string(number.Text());
+    }
     // Whole numbers up to 10^15 are written without decimals; -0 as 0.
     if (std::abs(number.Number()) < 1e15 && number.Number() == std::floor(number.Number())) {
         char buffer[24];

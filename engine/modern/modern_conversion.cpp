@@ -87,7 +87,7 @@ std::string DroppedControlsNote(std::string_view key, const LuaValue& value) {
 } // namespace
 
 Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackTitle,
-                        std::string_view group) {
+                        std::string_view group, bool wantReport) {
     const LuaDocument document = ReadLuaPreset(sourceBytes);
     const LuaValue root = document.Root();
     if (!root.IsTable()) {
@@ -114,7 +114,7 @@ Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackT
 
     Converted result;
     ConversionReport& report = result.report;
-    report.carried.reserve(fieldCount);
+    report.carried.reserve(wantReport ? fieldCount : 0);
     // The packet is written in one piece: its start, the attributes, then what follows them.
     std::string& text = result.bytes;
     // Room for what most tables become (a list of numbers takes about three times the room of
@@ -189,6 +189,9 @@ Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackT
         case Placement::List:
             AppendList(arrays, indent, key, setting);
             break;
+        }
+        if (!wantReport) {
+            continue;
         }
         report.carried.emplace_back(key);
         if (std::string note = DroppedControlsNote(key, setting); !note.empty()) {

@@ -7,8 +7,9 @@ namespace morvane {
 namespace {
 
 Converted ConvertModern(std::string_view source, std::string_view fallbackTitle) {
-    return Convert(Output::Modern, source,
-                   {.codePage = CodePage::SingleByte(), .fallbackTitle = fallbackTitle});
+    return Convert(
+        Output::Modern, source,
+        {.codePage = CodePage::SingleByte(), .fallbackTitle = fallbackTitle, .wantReport = true});
 }
 
 const std::string kModern = MORVANE_TEST_DATA "/modern/";

@@ -177,8 +177,9 @@ TEST(ConvertPresetFile, WritesTheOutputAndNamesAnUntitledPresetAfterItsFile) {
     const test::TempFolder temp;
     const std::string source =
         temp.Write("My Look.lrtemplate", "s = { value = { settings = { Exposure = 1 } } }");
-    const ConversionReport report = ConvertPresetFile(Output::Modern, source, temp / "out.xmp",
-                                                      {.codePage = CodePage::SingleByte()});
+    const ConversionReport report =
+        ConvertPresetFile(Output::Modern, source, temp / "out.xmp",
+                          {.codePage = CodePage::SingleByte(), .wantReport = true});
     EXPECT_EQ(report.carried, std::vector<std::string>{"Exposure"});
     EXPECT_NE(test::ReadFile(temp / "out.xmp").find(">My Look</rdf:li>"), std::string::npos);
     EXPECT_EQ(DestinationFor("out", "a.b.LRTEMPLATE", CodePage::SingleByte()),
