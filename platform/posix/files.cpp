@@ -223,8 +223,8 @@ FileBytes ReadWholeFile(const std::string& path) {
             return FileBytes(static_cast<const char*>(mapped), size, Unmap);
         }
     }
-    // Others are read straight into memory sized by what the file says it holds (one byte
-    // more, to see the end in one read); a file that grows meanwhile is still read to its end.
+    // Others are read straight into memory sized by what the file says it holds; a file that
+    // says it is empty (some system files do) is read to its end.
     FileBytes bytes;
     bytes.Grow(size + 1);
     for (;;) {
@@ -243,6 +243,11 @@ FileBytes ReadWholeFile(const std::string& path) {
             return bytes;
         }
         bytes.Added(static_cast<std::size_t>(got));
+        // As many bytes as the file said it held: read as it stood when opened, without
+        // another call to find its end.
+        if (size > 0 && bytes.View().size() == size) {
+            return bytes;
+        }
     }
 }
 
