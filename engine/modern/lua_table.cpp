@@ -1,5 +1,6 @@
 #include "engine/modern/lua_table.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 
@@ -7,6 +8,27 @@ namespace morvane {
 namespace {
 
 constexpr int kDeepestNesting = 100;
+
+// For each byte: kBlank for the blanks Lua skips, kNameByte for what a name may hold.
+constexpr std::uint8_t kBlank = 1;
+constexpr std::uint8_t kNameByte = 2;
+constexpr auto kByteClasses = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (const char c : {' ', '\t', '\r', '\n', '\f', '\v'}) {
+        classes[static_cast<unsigned char>(c)] = kBlank;
+    }
+    for (int c = 0; c < 256; ++c) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            c == '_') {
+            classes[static_cast<std::size_t>(c)] = kNameByte;
+        }
+    }
+    return classes;
+}();
+
+bool Is(std::uint8_t byteClass, char c) {
+    return (kByteClasses[static_cast<unsigned char>(c)] & byteClass) != 0;
+}
 
 bool IsNameStart(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
@@ -109,8 +131,7 @@ private:
     // Blanks and comments: "--" to the end of the line, or "--[[ ... ]]" / "--[==[ ... ]==]".
     void SkipBlanks() {
         for (;;) {
-            while (!AtEnd() && (Peek() == ' ' || Peek() == '\t' || Peek() == '\r' ||
-                                Peek() == '\n' || Peek() == '\f' || Peek() == '\v')) {
+            while (at_ < text_.size() && Is(kBlank, text_[at_])) {
                 ++at_;
             }
             if (Peek() == '-' && Peek(1) == '-') {
@@ -133,7 +154,7 @@ private:
             Fail("expected a name");
         }
         const std::size_t start = at_;
-        while (!AtEnd() && (IsNameStart(Peek()) || IsDigit(Peek()))) {
+        while (at_ < text_.size() && Is(kNameByte, text_[at_])) {
             ++at_;
         }
         return SourceSpan(start, at_ - start);
@@ -537,14 +558,16 @@ private:
 
     // Whether the name at the reading position is a field's name ("name =" but not "name ==").
     bool NameIsFollowedByEquals() const {
-        std::size_t i = 0;
-        while (IsNameStart(Peek(i)) || IsDigit(Peek(i))) {
-            ++i;
+        std::size_t at = at_;
+        while (at < text_.size() && Is(kNameByte, text_[at])) {
+            ++at;
         }
-        while (Peek(i) == ' ' || Peek(i) == '\t' || Peek(i) == '\r' || Peek(i) == '\n') {
-            ++i;
+        while (at < text_.size() &&
+               (text_[at] == ' ' || text_[at] == '\t' || text_[at] == '\r' || text_[at] == '\n')) {
+            ++at;
         }
-        return Peek(i) == '=' && Peek(i + 1) != '=';
+        return at < text_.size() && text_[at] == '=' &&
+               (at + 1 >= text_.size() || text_[at + 1] != '=');
     }
 
     std::string_view text_;

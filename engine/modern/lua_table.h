@@ -177,7 +177,7 @@ public:
 private:
     // Nodes are kept in chunks, so that a store of millions never moves as it grows: a small
     // first one, which most presets fill only in part, then large ones.
-    static constexpr std::uint32_t kFirstChunk = 1024;
+    static constexpr std::uint32_t kFirstChunk = 128;
     static constexpr std::uint32_t kChunkBits = 16;
     static constexpr std::uint32_t kChunkMask = (1u << kChunkBits) - 1;
 
