@@ -182,21 +182,21 @@ private:
                                            .wantReport = options_.report || options_.json,
                                            .group = options_.group.empty() ? preset.group
                                                                            : options_.group};
-        ConversionReport report;
+        WrittenPreset written;
         try {
-            report =
+            written =
                 ConvertPresetBytes(options_.output, bytes, preset.shown, destination, conversion);
         } catch (const NotADevelopPresetFile&) {
             // A table that reads well but is no develop preset is passed over.
             Tell(preset, {}, Outcome::Skipped, KindOfPreset(bytes).reason, nullptr);
             return Outcome::Skipped;
         }
-        guard_.Record(preset.shown, destination);
+        guard_.Record(preset.shown, written.file);
         if (!warning.empty()) {
             progress_.Clear();
             err_ << "morvane-cli: warning: " << preset.shown << ": " << warning << '\n';
         }
-        Tell(preset, destination, Outcome::Converted, exists ? "replaced" : "", &report);
+        Tell(preset, destination, Outcome::Converted, exists ? "replaced" : "", &written.report);
         return Outcome::Converted;
     }
 

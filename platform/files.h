@@ -16,22 +16,23 @@ namespace morvane {
 // cannot be opened or read (a folder counts as a file that cannot be opened).
 FileBytes ReadWholeFile(const std::string& path);
 
-// Replaces the file at `path` with `bytes`, or creates it. The bytes are written to a temporary
-// file beside it, which takes the name in one step once complete (flushed to disk first when it
-// replaces a file), so no name ever holds a half-written file; a failure or an interruption
-// removes the temporary file. A symbolic link at `path` is replaced itself, its target left
-// alone. A replaced file keeps its permissions (less set-user-ID and set-group-ID) and, for the
-// superuser, its owner and group. Throws FileCreateError naming the full path when the file
-// cannot be created or may not be replaced, StreamWriteError on a short write, Interrupted when
-// a request to stop came.
-void WriteWholeFile(const std::string& path, std::string_view bytes);
-
 // Which file a path leads to, the same for every path to it.
 struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t number = 0;
     auto operator<=>(const FileIdentity&) const = default;
 };
+
+// Replaces the file at `path` with `bytes`, or creates it. The bytes are written to a file
+// without a name (where the system has them) or with a temporary one beside it, which takes the
+// name in one step once complete (flushed to disk first when it replaces a file), so no name
+// ever holds a half-written file; a failure or an interruption removes the temporary file. A
+// symbolic link at `path` is replaced itself, its target left alone. A replaced file keeps its
+// permissions (less set-user-ID and set-group-ID) and, for the superuser, its owner and group.
+// Throws FileCreateError naming the full path when the file cannot be created or may not be
+// replaced, StreamWriteError on a short write, Interrupted when a request to stop came. Returns the
+// identity of the file written.
+FileIdentity WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // The file `path` leads to, following symbolic links; none when nothing is there.
 std::optional<FileIdentity> IdentityOfFile(const std::string& path);

@@ -19,10 +19,8 @@ void DestinationGuard::Check(const std::string& source, const std::string& desti
     }
 }
 
-void DestinationGuard::Record(const std::string& source, const std::string& destination) {
-    if (const auto written = IdentityOfEntry(destination)) {
-        written_[*written] = source;
-    }
+void DestinationGuard::Record(const std::string& source, const FileIdentity& written) {
+    written_[written] = source;
 }
 
 } // namespace morvane

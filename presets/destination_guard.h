@@ -26,8 +26,8 @@ public:
     // now (IdentityOfEntry), asked once by the caller.
     void Check(const std::string& source, const std::string& destination,
                const std::optional<FileIdentity>& there) const;
-    // Records that `destination` now holds what `source` became.
-    void Record(const std::string& source, const std::string& destination);
+    // Records that the file `written` now holds what `source` became.
+    void Record(const std::string& source, const FileIdentity& written);
 
 private:
     std::map<FileIdentity, std::string> written_;

@@ -23,13 +23,13 @@ ConversionReport ConvertPresetFile(Output output, const std::string& sourcePath,
                                    const ConversionOptions& options) {
     const FileBytes source = ReadWholeFile(sourcePath);
     return ConvertPresetBytes(output, source.View(), FullPathOf(sourcePath), destinationPath,
-                              options);
+                              options)
+        .report;
 }
 
-ConversionReport ConvertPresetBytes(Output output, std::string_view bytes,
-                                    const std::string& sourceName,
-                                    const std::string& destinationPath,
-                                    const ConversionOptions& options) {
+WrittenPreset ConvertPresetBytes(Output output, std::string_view bytes,
+                                 const std::string& sourceName, const std::string& destinationPath,
+                                 const ConversionOptions& options) {
     const std::string name = FileNameOf(sourceName, NativePathStyle(), options.codePage);
     const std::string stem =
         name.substr(0, name.size() - ExtOf(name, NativePathStyle(), options.codePage).size());
@@ -45,8 +45,8 @@ ConversionReport ConvertPresetBytes(Output output, std::string_view bytes,
     } catch (const PresetFormatError& error) {
         throw PresetReadError(sourceName, error.what());
     }
-    WriteWholeFile(destinationPath, converted.bytes);
-    return std::move(converted.report);
+    const FileIdentity written = WriteWholeFile(destinationPath, converted.bytes);
+    return {std::move(converted.report), written};
 }
 
 } // namespace morvane

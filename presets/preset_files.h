@@ -44,9 +44,13 @@ ConversionReport ConvertPresetFile(Output output, const std::string& sourcePath,
 
 // The same for a preset's bytes read elsewhere (from an archive, say): `sourceName` is the
 // path or name the messages give it, and its last part names an untitled preset.
-ConversionReport ConvertPresetBytes(Output output, std::string_view bytes,
-                                    const std::string& sourceName,
-                                    const std::string& destinationPath,
-                                    const ConversionOptions& options);
+// Returns the report and the identity of the file written.
+struct WrittenPreset {
+    ConversionReport report;
+    FileIdentity file;
+};
+WrittenPreset ConvertPresetBytes(Output output, std::string_view bytes,
+                                 const std::string& sourceName, const std::string& destinationPath,
+                                 const ConversionOptions& options);
 
 } // namespace morvane

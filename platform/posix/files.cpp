@@ -110,30 +110,21 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path) {
     }
 }
 
-// Writes a new file as a file without a name in the destination's folder, which takes its name
-// only once complete: an interruption, even by SIGKILL, leaves nothing behind. False when the
-// system or the file system has no such files, or the name was taken meanwhile: then nothing
-// was written and the caller goes the way of a named temporary file.
-bool WriteUnnamedThenLink(const std::string& path, std::string_view bytes) {
+// Opens a file without a name in the folder of `path`, or returns -1 where the system or the
+// file system has none. Such a file vanishes with the program unless linked to a name.
+int OpenUnnamedBeside(const std::string& path) {
 #ifdef O_TMPFILE
-    Descriptor file(::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-    if (file.get() < 0) {
-        return false;
-    }
-    WriteAll(file.get(), bytes, path);
-    const std::string self = "/proc/self/fd/" + std::to_string(file.get());
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-        return false;
-    }
-    if (!file.close()) {
-        throw StreamWriteError(FullPathOf(path), SystemErrorText(errno));
-    }
-    return true;
+    return ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 #else
     (void)path;
-    (void)bytes;
-    return false;
+    return -1;
 #endif
+}
+
+// Gives the unnamed file open as `fd` the name `name`; false with errno when it cannot.
+bool LinkUnnamed(int fd, const std::string& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 // A replaced preset keeps its permissions, less set-user-ID and set-group-ID; replaced by the
@@ -152,6 +143,79 @@ std::optional<FileIdentity> IdentityFrom(bool succeeded, const struct stat& info
     }
     return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
                         static_cast<std::uint64_t>(info.st_ino)};
+}
+
+FileIdentity IdentityOfOpen(int fd) {
+    struct stat info {};
+    ::fstat(fd, &info);
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// A new file: its bytes written to a file without a name in the destination's folder, which
+// takes the name once complete, so that nothing is left behind even if the program is killed.
+// None when the system or the file system has no such files, or the name is taken (then the
+// caller replaces what is there).
+std::optional<FileIdentity> WriteUnnamedAndLink(const std::string& path, std::string_view bytes) {
+    Descriptor file(OpenUnnamedBeside(path));
+    if (file.get() < 0) {
+        return std::nullopt;
+    }
+    WriteAll(file.get(), bytes, path);
+    if (!LinkUnnamed(file.get(), path)) {
+        return std::nullopt;
+    }
+    const FileIdentity written = IdentityOfOpen(file.get());
+    if (!file.close()) {
+        throw StreamWriteError(FullPathOf(path), SystemErrorText(errno));
+    }
+    return written;
+}
+
+// Any file, new or replaced: its bytes written to a temporary file beside the name, which takes
+// the name in one step once complete (flushed to disk first when it replaces a file). What
+// stands at the name is not followed if it is a symbolic link: the new file takes the name's
+// place, and a link's target is never written.
+FileIdentity WriteBesideAndRename(const std::string& path, std::string_view bytes) {
+    struct stat existing {};
+    const bool exists = ::lstat(path.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT) {
+        throw FileCreateError(FullPathOf(path), SystemErrorText(errno));
+    }
+    if (exists && S_ISDIR(existing.st_mode)) {
+        throw FileCreateError(FullPathOf(path), SystemErrorText(EISDIR));
+    }
+    // A preset the user may not write stays as it is, as a direct write would leave it.
+    const bool replacingFile = exists && S_ISREG(existing.st_mode);
+    if (replacingFile && ::access(path.c_str(), W_OK) != 0) {
+        throw FileCreateError(FullPathOf(path), SystemErrorText(errno));
+    }
+    std::string temporaryPath;
+    Descriptor file(CreateTemporaryBeside(path, temporaryPath));
+    if (file.get() < 0) {
+        throw FileCreateError(FullPathOf(path), SystemErrorText(errno));
+    }
+    try {
+        if (replacingFile) {
+            TakeOwnerAndMode(file.get(), existing);
+        }
+        WriteAll(file.get(), bytes, path);
+        // Before an existing preset is replaced, the new one must be on disk, or a crash
+        // could leave neither.
+        if (replacingFile && ::fsync(file.get()) != 0) {
+            throw StreamWriteError(FullPathOf(path), SystemErrorText(errno));
+        }
+        const FileIdentity written = IdentityOfOpen(file.get());
+        if (!file.close()) {
+            throw StreamWriteError(FullPathOf(path), SystemErrorText(errno));
+        }
+        if (::rename(temporaryPath.c_str(), path.c_str()) != 0) {
+            throw FileCreateError(FullPathOf(path), SystemErrorText(errno));
+        }
+        return written;
+    } catch (...) {
+        ::unlink(temporaryPath.c_str());
+        throw;
+    }
 }
 
 } // namespace
@@ -251,55 +315,12 @@ FileBytes ReadWholeFile(const std::string& path) {
     }
 }
 
-void WriteWholeFile(const std::string& path, std::string_view bytes) {
+FileIdentity WriteWholeFile(const std::string& path, std::string_view bytes) {
     ThrowIfInterrupted();
-    // What stands at the name now, not followed if it is a symbolic link: the new file takes
-    // the name's place, and a link's target is never written.
-    struct stat existing {};
-    const bool exists = ::lstat(path.c_str(), &existing) == 0;
-    if (!exists && errno != ENOENT) {
-        throw FileCreateError(FullPathOf(path), SystemErrorText(errno));
+    if (const auto written = WriteUnnamedAndLink(path, bytes)) {
+        return *written;
     }
-    if (exists && S_ISDIR(existing.st_mode)) {
-        throw FileCreateError(FullPathOf(path), SystemErrorText(EISDIR));
-    }
-    // A preset the user may not write stays as it is, as a direct write would leave it.
-    const bool replacingFile = exists && S_ISREG(existing.st_mode);
-    if (replacingFile && ::access(path.c_str(), W_OK) != 0) {
-        throw FileCreateError(FullPathOf(path), SystemErrorText(errno));
-    }
-
-    if (!exists && WriteUnnamedThenLink(path, bytes)) {
-        return;
-    }
-
-    // The bytes go to a temporary file beside the name and take the name only once they are
-    // all written, so that no name ever holds a cut-off preset.
-    std::string temporaryPath;
-    Descriptor file(CreateTemporaryBeside(path, temporaryPath));
-    if (file.get() < 0) {
-        throw FileCreateError(FullPathOf(path), SystemErrorText(errno));
-    }
-    try {
-        if (replacingFile) {
-            TakeOwnerAndMode(file.get(), existing);
-        }
-        WriteAll(file.get(), bytes, path);
-        // Before an existing preset is replaced, the new one must be on disk, or a crash
-        // could leave neither.
-        if (replacingFile && ::fsync(file.get()) != 0) {
-            throw StreamWriteError(FullPathOf(path), SystemErrorText(errno));
-        }
-        if (!file.close()) {
-            throw StreamWriteError(FullPathOf(path), SystemErrorText(errno));
-        }
-        if (::rename(temporaryPath.c_str(), path.c_str()) != 0) {
-            throw FileCreateError(FullPathOf(path), SystemErrorText(errno));
-        }
-    } catch (...) {
-        ::unlink(temporaryPath.c_str());
-        throw;
-    }
+    return WriteBesideAndRename(path, bytes);
 }
 
 std::optional<FileIdentity> IdentityOfFile(const std::string& path) {

@@ -147,7 +147,7 @@ FileBytes ReadWholeFile(const std::string& path) {
     }
 }
 
-void WriteWholeFile(const std::string& path, std::string_view bytes) {
+FileIdentity WriteWholeFile(const std::string& path, std::string_view bytes) {
     ThrowIfInterrupted();
     const DWORD existing = GetFileAttributesA(path.c_str());
     if (existing != INVALID_FILE_ATTRIBUTES &&
@@ -181,6 +181,7 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
         DeleteFileA(temporaryPath);
         throw;
     }
+    return IdentityOf(path, FILE_FLAG_OPEN_REPARSE_POINT).value_or(FileIdentity{});
 }
 
 std::optional<FileIdentity> IdentityOfFile(const std::string& path) {
