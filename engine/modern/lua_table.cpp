@@ -655,11 +655,10 @@ LuaFields::Iterator& LuaFields::Iterator::operator++() {
 }
 
 std::uint32_t LuaDocument::Add(const Node& node) {
-    if (size_ == 0 && !first_) {
-        first_ = std::make_unique_for_overwrite<Node[]>(kFirstChunk);
-    } else if (size_ >= kFirstChunk && ((size_ - kFirstChunk) & kChunkMask) == 0 &&
-               ((size_ - kFirstChunk) >> kChunkBits) == chunks_.size()) {
-        chunks_.push_back(std::make_unique_for_overwrite<Node[]>(std::size_t{1} << kChunkBits));
+    const auto chunk = static_cast<std::uint32_t>(chunks_.size());
+    if (size_ == ChunkStart(chunk)) {
+        chunks_.push_back(
+            std::make_unique_for_overwrite<Node[]>(std::size_t{1} << (kFirstChunkBits + chunk)));
     }
     At(size_) = node;
     return size_++;

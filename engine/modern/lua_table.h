@@ -2,6 +2,7 @@
 
 #include "engine/preset_format_error.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -154,11 +155,9 @@ public:
     LuaValue Root() const&& = delete;
 
     const Node& At(std::uint32_t node) const {
-        if (node < kFirstChunk) {
-            return first_[node];
-        }
-        const std::uint32_t later = node - kFirstChunk;
-        return chunks_[later >> kChunkBits][later & kChunkMask];
+        const auto chunk =
+            static_cast<std::uint32_t>(std::bit_width((node >> kFirstChunkBits) + 1) - 1);
+        return chunks_[chunk][node - ChunkStart(chunk)];
     }
     Node& At(std::uint32_t node) {
         return const_cast<Node&>(static_cast<const LuaDocument&>(*this).At(node));
@@ -175,14 +174,14 @@ public:
     void Truncate(std::uint32_t size) { size_ = size; }
 
 private:
-    // Nodes are kept in chunks, so that a store of millions never moves as it grows: a small
-    // first one, which most presets fill only in part, then large ones.
-    static constexpr std::uint32_t kFirstChunk = 128;
-    static constexpr std::uint32_t kChunkBits = 16;
-    static constexpr std::uint32_t kChunkMask = (1u << kChunkBits) - 1;
+    // Nodes are kept in chunks that double in size, so that a store of millions never moves as
+    // it grows and a small preset takes a small one: chunk k holds 128 << k nodes.
+    static constexpr std::uint32_t kFirstChunkBits = 7;
+    static constexpr std::uint32_t ChunkStart(std::uint32_t chunk) {
+        return ((1u << chunk) - 1) << kFirstChunkBits;
+    }
 
     std::string_view source_;
-    std::unique_ptr<Node[]> first_;
     std::vector<std::unique_ptr<Node[]>> chunks_;
     std::uint32_t size_ = 0;
     std::string decoded_;
