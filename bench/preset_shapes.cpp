@@ -1,7 +1,6 @@
 #include "bench/preset_shapes.h"
 
 #include <array>
-#include <string_view>
 
 namespace morvane::bench {
 
@@ -75,16 +74,12 @@ std::string TypicalPreset() {
                        "\tinternalName = \"Typical\",\r\n\ttitle = \"Typical\",\r\n"
                        "\ttype = \"Develop\",\r\n\tvalue = {\r\n\t\tsettings = {\r\n";
     for (int round = 0; round < 5; ++round) {
-        // Later rounds repeat the settings under numbered names, as a preset that is valid Lua
-        // and as long as the longer presets people share.
-        for (const std::string_view setting : settings) {
-            const auto equals = setting.find(" = ");
+        // Later rounds set the same settings again, as presets that were edited by hand do:
+        // the first line of each counts for the template flavours, the last for the modern
+        // one, and the file stays valid Lua.
+        for (const char* setting : settings) {
             text += "\t\t\t";
-            text += setting.substr(0, equals);
-            if (round > 0) {
-                text += std::to_string(round);
-            }
-            text += setting.substr(equals);
+            text += setting;
             text += ",\r\n";
         }
         if (round == 0) {

@@ -66,7 +66,7 @@ void AppendUtf8(std::string& out, std::uint32_t code) {
 
 // A text read: where it lies, and whether among the decoded texts.
 struct Text {
-    LuaDocument::Span span;
+    LuaDocument::Span span{};
     bool decoded = false;
 };
 
@@ -379,7 +379,7 @@ private:
         if (AtEnd()) {
             Fail("expected a value");
         }
-        LuaDocument::Node node;
+        LuaDocument::Node node{};
         node.name = name;
         node.flags = flags;
         // Below the depth kept, the value is read (and checked) but not stored.

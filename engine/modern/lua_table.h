@@ -126,17 +126,19 @@ public:
 class LuaDocument {
 public:
     // A text: where it lies in the preset's bytes, or in the decoded texts.
+    // Both are plain records without default values, so that a store's chunks are not written
+    // before the reader fills them: memory never touched is never taken. Make them with {}.
     struct Span {
-        std::uint32_t offset = 0;
-        std::uint32_t size = 0;
+        std::uint32_t offset;
+        std::uint32_t size;
     };
     struct Node {
         Span name;
         Span text;
         // The node after this one's last field (the next node for a value that is no table).
-        std::uint32_t end = 0;
-        std::uint8_t kind = 0;
-        std::uint8_t flags = 0;
+        std::uint32_t end;
+        std::uint8_t kind;
+        std::uint8_t flags;
     };
     static constexpr std::uint8_t kPositional = 1;
     static constexpr std::uint8_t kTrue = 2;
