@@ -29,8 +29,8 @@ const std::string* MissingInput(const std::vector<std::string>& inputs) {
     return nullptr;
 }
 
-// Why `folder` cannot receive the presets, or empty when it can.
-std::string DestinationProblem(const std::string& folder) {
+// What is wrong with `folder` as a folder to read or write, or empty when nothing is.
+std::string FolderProblem(const std::string& folder) {
     if (FolderExists(folder)) {
         return {};
     }
@@ -356,8 +356,7 @@ void HintAtSubfolders(const ConvertOptions& options, std::ostream& err) {
 } // namespace
 
 int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& err) {
-    if (const std::string problem = DestinationProblem(options.destinationFolder);
-        !problem.empty()) {
+    if (const std::string problem = FolderProblem(options.destinationFolder); !problem.empty()) {
         err << "morvane-cli: the destination folder \"" << options.destinationFolder << "\" "
             << problem << '\n';
         return kExitUsage;
@@ -398,9 +397,8 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
 }
 
 int RunList(const std::string& folder, bool recursive, std::ostream& out, std::ostream& err) {
-    if (!FolderExists(folder)) {
-        err << "morvane-cli: the folder \"" << folder << "\" "
-            << (NothingAt(folder) ? "does not exist" : "is not a folder") << '\n';
+    if (const std::string problem = FolderProblem(folder); !problem.empty()) {
+        err << "morvane-cli: the folder \"" << folder << "\" " << problem << '\n';
         return kExitUsage;
     }
     try {

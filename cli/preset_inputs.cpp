@@ -36,7 +36,7 @@ public:
     void Input(const std::string& input) {
         if (FolderExists(input)) {
             Folder(input, "", GroupOf(input, options_.codePage));
-        } else if (LooksLikeArchive(input)) {
+        } else if (!ArchiveExtensionOf(input).empty()) {
             Archive(input);
         } else {
             const std::string name = FileNameOf(input, NativePathStyle(), options_.codePage);
@@ -89,12 +89,7 @@ private:
     void Archive(const std::string& archive) {
         // The outputs go under a folder named after the archive, less its extension.
         std::string stem = FileNameOf(archive, NativePathStyle(), options_.codePage);
-        for (const std::string_view ending : {".tar.gz", ".tgz", ".zip", ".7z", ".rar", ".tar"}) {
-            if (LowerAscii(stem).ends_with(ending)) {
-                stem.resize(stem.size() - ending.size());
-                break;
-            }
-        }
+        stem.resize(stem.size() - ArchiveExtensionOf(stem).size());
         ArchiveReader reader(archive, options_.codePage);
         while (const auto member = reader.NextFile()) {
             const auto slash = member->rfind('/');

@@ -1,9 +1,9 @@
 #include "presets/archive_reader.h"
 
+#include "engine/text/text.h"
 #include "platform/file_errors.h"
 #include "platform/files.h"
 
-#include <algorithm>
 #include <archive.h>
 #include <archive_entry.h>
 #include <array>
@@ -12,14 +12,6 @@
 
 namespace morvane {
 namespace {
-
-std::string Lowered(std::string_view text) {
-    std::string lowered(text);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-    });
-    return lowered;
-}
 
 // While it lives, this thread reads and writes text as UTF-8, whatever the program's locale:
 // the archive library turns member names into the current locale's encoding, and UTF-8 holds
@@ -56,12 +48,15 @@ bool ArchivesAreRead() {
     return true;
 }
 
-bool LooksLikeArchive(std::string_view path) {
-    const std::string lowered = Lowered(path);
-    constexpr std::array<std::string_view, 6> kEndings = {".zip", ".7z",     ".rar",
-                                                          ".tar", ".tar.gz", ".tgz"};
-    return std::any_of(kEndings.begin(), kEndings.end(),
-                       [&](std::string_view ending) { return lowered.ends_with(ending); });
+std::string_view ArchiveExtensionOf(std::string_view path) {
+    const std::string lowered = LowerAscii(path);
+    // ".tar.gz" before ".gz" would be, and before ".tar" could match too late.
+    for (const std::string_view ending : {".tar.gz", ".tgz", ".zip", ".7z", ".rar", ".tar"}) {
+        if (lowered.ends_with(ending)) {
+            return path.substr(path.size() - ending.size());
+        }
+    }
+    return {};
 }
 
 ArchiveReader::ArchiveReader(const std::string& path, const CodePage& codePage)

@@ -13,8 +13,9 @@ namespace morvane {
 // for its cross build).
 bool ArchivesAreRead();
 
-// Whether `path` ends like an archive this build reads: .zip, .7z, .rar, .tar, .tar.gz, .tgz.
-bool LooksLikeArchive(std::string_view path);
+// The ending of `path` that marks an archive this build reads (.zip, .7z, .rar, .tar, .tar.gz
+// or .tgz, in any case), as `path` writes it; empty for any other path.
+std::string_view ArchiveExtensionOf(std::string_view path);
 
 // The files of an archive, one after the other, read in place without unpacking anything to
 // disk. A member's name is its path inside the archive with "/" between folders, in UTF-8:

@@ -11,8 +11,8 @@ bool ArchivesAreRead() {
     return false;
 }
 
-bool LooksLikeArchive(std::string_view) {
-    return false;
+std::string_view ArchiveExtensionOf(std::string_view) {
+    return {};
 }
 
 ArchiveReader::ArchiveReader(const std::string& path, const CodePage&) : path_(path) {

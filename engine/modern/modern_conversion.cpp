@@ -5,6 +5,7 @@
 #include "engine/modern/setting_index.h"
 #include "engine/modern/setting_placement.h"
 #include "engine/modern/xmp_writer.h"
+#include "engine/text/xml_value.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -52,9 +53,7 @@ std::string TextOr(const std::optional<LuaValue>& value, std::string_view fallba
 // the texts of `value` and of the values inside it, each once, in order of appearance.
 void CollectUnwritableControls(const LuaValue& value, std::string& found) {
     for (const char byte : value.Text()) {
-        const auto code = static_cast<unsigned char>(byte);
-        if (code < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' &&
-            found.find(byte) == std::string::npos) {
+        if (IsDroppedFromXml(byte) && found.find(byte) == std::string::npos) {
             found.push_back(byte);
         }
     }

@@ -10,10 +10,6 @@ bool IsSimpleQuotedString(std::string_view value) {
            value.substr(1, value.size() - 2).find('"') == std::string_view::npos;
 }
 
-bool IsForbiddenControl(unsigned char byte) {
-    return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
-}
-
 bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
@@ -114,7 +110,7 @@ void AppendEscaped(std::string& out, std::string_view text, bool referenceWhites
             }
             break;
         default:
-            if (!IsForbiddenControl(byte)) {
+            if (!IsDroppedFromXml(static_cast<char>(byte))) {
                 out.push_back(static_cast<char>(byte));
             }
         }
@@ -122,6 +118,11 @@ void AppendEscaped(std::string& out, std::string_view text, bool referenceWhites
 }
 
 } // namespace
+
+bool IsDroppedFromXml(char byte) {
+    const auto code = static_cast<unsigned char>(byte);
+    return code < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
+}
 
 void AppendQuotedAttributeValue(std::string& out, std::string_view value) {
     const std::string_view payload =

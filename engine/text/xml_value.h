@@ -5,6 +5,9 @@
 
 namespace morvane {
 
+// Whether `byte` is a control byte XML 1.0 does not allow, which the writers below leave out.
+bool IsDroppedFromXml(char byte);
+
 // A preset value as a double-quoted XML attribute value. A value that is one quoted string
 // keeps its text; anything else is taken whole. "&", "<" and '"' are written as entities, the
 // control bytes XML 1.0 does not allow are dropped, and a byte that is not part of a valid
