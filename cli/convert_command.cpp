@@ -165,12 +165,13 @@ private:
         if (exists && options_.existing == Existing::Rename) {
             destination = FreeNameBeside(destination);
         }
+        if (!warning.empty()) {
+            progress_.Clear();
+            err_ << "morvane-cli: warning: " << preset.shown << ": " << warning << '\n';
+        }
         if (options_.dryRun) {
             CheckPlanned(preset, destination);
             planned_.insert(destination);
-            if (!warning.empty()) {
-                err_ << "morvane-cli: warning: " << preset.shown << ": " << warning << '\n';
-            }
             Tell(preset, destination, Outcome::Converted, exists ? "replaced" : "", nullptr);
             return Outcome::Converted;
         }
@@ -192,10 +193,6 @@ private:
             return Outcome::Skipped;
         }
         guard_.Record(preset.shown, written.file);
-        if (!warning.empty()) {
-            progress_.Clear();
-            err_ << "morvane-cli: warning: " << preset.shown << ": " << warning << '\n';
-        }
         Tell(preset, destination, Outcome::Converted, exists ? "replaced" : "", &written.report);
         return Outcome::Converted;
     }
@@ -204,7 +201,7 @@ private:
     // user should know of one that is converted all the same.
     std::string ReasonToSkip(std::string_view bytes, std::string& warning) const {
         if (!OpensWithALuaTable(bytes)) {
-            return "no Lua table at its start: not a preset";
+            return kNoLuaTable;
         }
         // The modern output reads the table itself and says what it is.
         if (options_.output == Output::Modern) {

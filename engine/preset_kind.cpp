@@ -54,7 +54,7 @@ bool OpensWithALuaTable(std::string_view text) {
 
 PresetKind KindOfPreset(std::string_view bytes) {
     if (!OpensWithALuaTable(bytes)) {
-        return {PresetKind::Kind::NotDevelop, "no Lua table at its start: not a preset"};
+        return {PresetKind::Kind::NotDevelop, kNoLuaTable};
     }
     try {
         const LuaDocument document = ReadLuaPresetOutline(bytes);

@@ -26,7 +26,9 @@ struct PresetKind {
 // template (print, web, a local adjustment).
 PresetKind KindOfPreset(std::string_view bytes);
 
-// The first test alone, which reads no table: whether a Lua table opens the file.
+// The first test alone, which reads no table: whether a Lua table opens the file; and the
+// reason given when none does.
 bool OpensWithALuaTable(std::string_view bytes);
+inline constexpr const char* kNoLuaTable = "no Lua table at its start: not a preset";
 
 } // namespace morvane
