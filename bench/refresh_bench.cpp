@@ -1,8 +1,8 @@
 // Typing into the source folder box rescans the folder and rebuilds the list at every
 // keystroke: the window's refresh over 20,000 entries against the bare enumeration.
 #include "bench/bench_fixtures.h"
-#include "ui/dialogs.h"
-#include "ui/form1.h"
+#include "ui/core/dialogs.h"
+#include "ui/qt/form1.h"
 
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
@@ -13,9 +13,9 @@ namespace {
 
 class SilentDialogs : public Dialogs {
 public:
-    void InfoBox(const QString&) override {}
-    void ErrorBox(const QString&) override {}
-    QString ChooseFolder(const QString&) override { return {}; }
+    void InfoBox(const std::string&) override {}
+    void ErrorBox(const std::string&) override {}
+    std::string ChooseFolder(const std::string&, const std::string&) override { return {}; }
 };
 
 void BM_BareEnumeration(benchmark::State& state) {
@@ -36,8 +36,7 @@ BENCHMARK(BM_BareEnumeration);
 void BM_RefreshPresetList(benchmark::State& state) {
     const Fixtures& fixtures = Fixtures::Get();
     SilentDialogs dialogs;
-    TForm1 form(dialogs, {QString::fromStdString(fixtures.bigFolder), QString()},
-                QStringLiteral("Morvane"));
+    TForm1 form(dialogs, {fixtures.bigFolder, ""}, QStringLiteral("Morvane"));
     form.show();
     for (auto _ : state) {
         form.RefreshPresetList();

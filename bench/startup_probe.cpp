@@ -1,7 +1,7 @@
 // Morvane's own start-up, ended as soon as the event loop has run once after the window was
 // shown with its preset list filled. Fails when the list is empty, so a probe that found no
 // presets measures nothing.
-#include "ui/main_window_session.h"
+#include "ui/qt/main_window_session.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -103,9 +103,8 @@ public:
 
     // False once the run is to stop (a failure with --stop-on-error).
     bool Convert(const PresetInput& preset) {
-        const std::string destination =
-            DestinationFor(JoinPath(options_.destinationFolder, preset.relativeFolder), preset.name,
-                           options_.codePage);
+        const std::string destination = DestinationFor(
+            JoinPath(options_.destinationFolder, preset.relativeFolder), preset.name);
         try {
             Count(ConvertOne(preset, destination));
         } catch (const FileError& error) {
@@ -231,7 +230,7 @@ private:
 
     // "name (2).xmp", "name (3).xmp", ...: the first name that no file has.
     std::string FreeNameBeside(const std::string& destination) const {
-        const std::string extension = ExtOf(destination, NativePathStyle(), options_.codePage);
+        const std::string extension = ExtOf(destination, NativePathStyle(), FileNameCodePage());
         const std::string stem = destination.substr(0, destination.size() - extension.size());
         for (int number = 2;; ++number) {
             const std::string candidate = stem + " (" + std::to_string(number) + ")" + extension;

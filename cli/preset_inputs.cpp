@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/folder_listing.h"
 #include "presets/archive_reader.h"
+#include "presets/preset_files.h"
 
 #include <algorithm>
 #include <set>
@@ -15,17 +16,17 @@ namespace {
 constexpr std::string_view kPresetExtension = ".lrtemplate";
 constexpr std::string_view kUserPresets = "User Presets";
 
-bool IsPresetName(std::string_view name, const CodePage& codePage) {
-    return LowerAscii(ExtOf(name, NativePathStyle(), codePage)) == kPresetExtension;
+bool IsPresetName(std::string_view name) {
+    return LowerAscii(ExtOf(name, NativePathStyle(), FileNameCodePage())) == kPresetExtension;
 }
 
 // The group of the presets directly in `folder`: the folder's own name.
-std::string GroupOf(const std::string& folder, const CodePage& codePage) {
+std::string GroupOf(const std::string& folder) {
     std::string full = FullPathOf(folder);
     while (full.size() > 1 && (full.back() == '/' || full.back() == '\\')) {
         full.pop_back();
     }
-    const std::string name = FileNameOf(full, NativePathStyle(), codePage);
+    const std::string name = FileNameOf(full, NativePathStyle(), FileNameCodePage());
     return name.empty() || name == "Develop Presets" ? std::string(kUserPresets) : name;
 }
 
@@ -35,17 +36,16 @@ public:
 
     void Input(const std::string& input) {
         if (FolderExists(input)) {
-            Folder(input, "", GroupOf(input, options_.codePage));
+            Folder(input, "", GroupOf(input));
         } else if (!ArchiveExtensionOf(input).empty()) {
             Archive(input);
         } else {
-            const std::string name = FileNameOf(input, NativePathStyle(), options_.codePage);
+            const std::string name = FileNameOf(input, NativePathStyle(), FileNameCodePage());
             // A preset named without a folder stands in the current folder, which Lightroom's
             // own root would be: its group is Lightroom's default.
-            const std::string group =
-                name.size() == input.size()
-                    ? std::string(kUserPresets)
-                    : GroupOf(input.substr(0, input.size() - name.size()), options_.codePage);
+            const std::string group = name.size() == input.size()
+                                          ? std::string(kUserPresets)
+                                          : GroupOf(input.substr(0, input.size() - name.size()));
             presets_.push_back({input, input, {}, {}, {}, group, name, true});
         }
     }
@@ -66,7 +66,7 @@ private:
             }
             if (isFolder) {
                 subfolders.emplace_back(name);
-            } else if (IsPresetName(name, options_.codePage)) {
+            } else if (IsPresetName(name)) {
                 presets_.push_back({JoinPath(folder, name),
                                     JoinPath(folder, name),
                                     {},
@@ -88,14 +88,14 @@ private:
 
     void Archive(const std::string& archive) {
         // The outputs go under a folder named after the archive, less its extension.
-        std::string stem = FileNameOf(archive, NativePathStyle(), options_.codePage);
+        std::string stem = FileNameOf(archive, NativePathStyle(), FileNameCodePage());
         stem.resize(stem.size() - ArchiveExtensionOf(stem).size());
-        ArchiveReader reader(archive, options_.codePage);
+        ArchiveReader reader(archive, options_.archiveCodePage);
         while (const auto member = reader.NextFile()) {
             const auto slash = member->rfind('/');
             const std::string name =
                 slash == std::string::npos ? *member : member->substr(slash + 1);
-            if (!IsPresetName(name, options_.codePage)) {
+            if (!IsPresetName(name)) {
                 continue;
             }
             const std::string inside = slash == std::string::npos ? "" : member->substr(0, slash);

@@ -31,7 +31,8 @@ struct PresetInput {
 };
 
 struct GatherOptions {
-    CodePage codePage;
+    // The code page of names in a zip archive that does not mark them as UTF-8.
+    CodePage archiveCodePage;
     // Folders stand for their whole tree, archives always do.
     bool recursive = false;
 };

@@ -13,9 +13,8 @@ CodePage SystemCodePage() {
     return CodePage(SystemLeadBytes());
 }
 
-std::string DestinationFor(std::string_view folder, std::string_view presetName,
-                           const CodePage& codePage) {
-    return JoinPath(folder, ChangeExt(presetName, ".xmp", NativePathStyle(), codePage));
+std::string DestinationFor(std::string_view folder, std::string_view presetName) {
+    return JoinPath(folder, ChangeExt(presetName, ".xmp", NativePathStyle(), FileNameCodePage()));
 }
 
 ConversionReport ConvertPresetFile(Output output, const std::string& sourcePath,
@@ -30,9 +29,9 @@ ConversionReport ConvertPresetFile(Output output, const std::string& sourcePath,
 WrittenPreset ConvertPresetBytes(Output output, std::string_view bytes,
                                  const std::string& sourceName, const std::string& destinationPath,
                                  const ConversionOptions& options) {
-    const std::string name = FileNameOf(sourceName, NativePathStyle(), options.codePage);
+    const std::string name = FileNameOf(sourceName, NativePathStyle(), FileNameCodePage());
     const std::string stem =
-        name.substr(0, name.size() - ExtOf(name, NativePathStyle(), options.codePage).size());
+        name.substr(0, name.size() - ExtOf(name, NativePathStyle(), FileNameCodePage()).size());
     ConversionOptions withTitle = options;
     if (withTitle.fallbackTitle.empty()) {
         withTitle.fallbackTitle = stem;

@@ -25,13 +25,20 @@ public:
     using PresetReadError::PresetReadError;
 };
 
-// The code page the system uses for file names and 8-bit text.
+// The code page the system uses for 8-bit text: the presets' contents, unless told otherwise.
 CodePage SystemCodePage();
+
+// File and folder names as the program holds them: UTF-8 on Windows (they reach the system
+// through its wide functions), the file system's own bytes elsewhere. No byte inside a character
+// of either is a path delimiter or a dot, so the path rules read names byte by byte, whatever
+// code page the presets' contents are in.
+inline CodePage FileNameCodePage() {
+    return CodePage::SingleByte();
+}
 
 // Where the preset file named `presetName` is written in `folder`: the folder text as typed,
 // a delimiter unless it ends in one, and the name with its extension replaced by ".xmp".
-std::string DestinationFor(std::string_view folder, std::string_view presetName,
-                           const CodePage& codePage);
+std::string DestinationFor(std::string_view folder, std::string_view presetName);
 
 // Reads the source file, converts it and writes the result under `destinationPath`, replacing
 // any file of that name. The preset's file name (without extension) stands in for a missing

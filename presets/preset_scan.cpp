@@ -12,7 +12,7 @@ namespace {
 // is `wanted`, in scan order. The path is built in one buffer that every call reuses.
 template <typename Found>
 void ForEachFileWithExt(const std::string& folder, std::string_view wanted, PathStyle style,
-                        const CodePage& codePage, Found&& found) {
+                        Found&& found) {
     std::string path = folder;
     path.push_back(FolderDelimiter(style));
     const std::size_t folderLength = path.size();
@@ -20,7 +20,7 @@ void ForEachFileWithExt(const std::string& folder, std::string_view wanted, Path
         if (isFolder || name == "." || name == "..") {
             return;
         }
-        if (LowerAscii(ExtOf(name, style, codePage)) == wanted) {
+        if (LowerAscii(ExtOf(name, style, FileNameCodePage())) == wanted) {
             path.resize(folderLength);
             path.append(name);
             found(path);
@@ -35,23 +35,23 @@ std::string_view WantedExtension(std::string_view pattern) {
 } // namespace
 
 std::vector<std::string> FindFilesByExt(const std::string& folder, std::string_view pattern,
-                                        PathStyle style, const CodePage& codePage) {
+                                        PathStyle style) {
     std::vector<std::string> paths;
-    ForEachFileWithExt(folder, WantedExtension(pattern), style, codePage,
+    ForEachFileWithExt(folder, WantedExtension(pattern), style,
                        [&](const std::string& path) { paths.push_back(path); });
     return paths;
 }
 
-std::vector<std::string> ListPresetNames(const std::string& folder, PathStyle style,
-                                         const CodePage& codePage) {
+std::vector<std::string> ListPresetNames(const std::string& folder, PathStyle style) {
     std::vector<std::string> names;
     if (!FolderExists(folder)) {
         return names;
     }
     try {
-        ForEachFileWithExt(
-            folder, WantedExtension(kPresetPattern), style, codePage,
-            [&](const std::string& path) { names.push_back(FileNameOf(path, style, codePage)); });
+        ForEachFileWithExt(folder, WantedExtension(kPresetPattern), style,
+                           [&](const std::string& path) {
+                               names.push_back(FileNameOf(path, style, FileNameCodePage()));
+                           });
     } catch (const FolderOpenError&) {
         // The window lists an unreadable folder as an empty one, without a word.
         names.clear();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/text/code_page.h"
 #include "engine/text/path.h"
 
 #include <string>
@@ -17,11 +16,10 @@ inline constexpr std::string_view kPresetPattern = "*.lrtemplate";
 // Each path is the folder text as typed, a delimiter and the name. Subfolders are neither
 // listed nor searched. Throws FolderOpenError for a folder that cannot be read.
 std::vector<std::string> FindFilesByExt(const std::string& folder, std::string_view pattern,
-                                        PathStyle style, const CodePage& codePage);
+                                        PathStyle style);
 
 // The file names of the presets in `folder`, in scan order, as the window lists them: empty
 // when it is no folder or cannot be read.
-std::vector<std::string> ListPresetNames(const std::string& folder, PathStyle style,
-                                         const CodePage& codePage);
+std::vector<std::string> ListPresetNames(const std::string& folder, PathStyle style);
 
 } // namespace morvane

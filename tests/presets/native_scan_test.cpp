@@ -1,5 +1,5 @@
-// The folder scan through the system's own folder functions, its path style and its code
-// page: the same tests run on POSIX systems and, cross-built, on Windows.
+// The folder scan through the system's own folder functions, its path style and its rules for
+// names: the same tests run on POSIX systems and, cross-built, on Windows.
 #include "engine/text/path.h"
 #include "presets/preset_files.h"
 #include "presets/preset_scan.h"
@@ -12,7 +12,6 @@ namespace morvane {
 namespace {
 
 using Names = std::vector<std::string>;
-const CodePage kSystem = SystemCodePage();
 constexpr PathStyle kNative = NativePathStyle();
 
 TEST(NativeScan, FindsPresetsInTheFolderOnlyWithoutRegardToCase) {
@@ -22,30 +21,32 @@ TEST(NativeScan, FindsPresetsInTheFolderOnlyWithoutRegardToCase) {
     }
     temp.MakeFolder("sub.lrtemplate");
     temp.Write(std::string("sub.lrtemplate") + FolderDelimiter() + "inner.lrtemplate", "");
-    Names paths = FindFilesByExt(temp.path(), kPresetPattern, kNative, kSystem);
+    Names paths = FindFilesByExt(temp.path(), kPresetPattern, kNative);
     std::sort(paths.begin(), paths.end());
     EXPECT_EQ(paths, (Names{temp / "A.lrtemplate", temp / "B.LRTEMPLATE"}));
-    EXPECT_TRUE(ListPresetNames(temp / "missing", kNative, kSystem).empty());
+    EXPECT_TRUE(ListPresetNames(temp / "missing", kNative).empty());
 }
 
-// A Simplified Chinese name whose second character ends in the byte of "\" (81 5C), in the
-// system's code page: listed, joined and converted without being cut at that byte.
-TEST(NativeScan, ListsAndConvertsPresetsWithChineseNames) {
-    if (!kSystem.IsDoubleByte()) {
-        GTEST_SKIP() << "the system code page is single-byte";
-    }
+// Names any script can spell, whatever the system's code page is (on Windows they travel as
+// UTF-8 and reach the system through its wide functions): listed, joined and converted under
+// their own names.
+TEST(NativeScan, ListsAndConvertsPresetsWhateverScriptTheirNamesAreIn) {
     const test::TempFolder in;
     const test::TempFolder out;
-    const std::string name = "\xC5\xAF\x81\\.lrtemplate";
-    in.Write(name, "Exposure = 0.35,\r\n");
-    ASSERT_EQ(ListPresetNames(in.path(), kNative, kSystem), Names{name});
-    const std::string source = FindFilesByExt(in.path(), kPresetPattern, kNative, kSystem).at(0);
-    EXPECT_EQ(FileNameOf(source, kNative, kSystem), name);
-    const std::string destination =
-        DestinationFor(out.path(), FileNameOf(source, kNative, kSystem), kSystem);
-    ConvertPresetFile(Output::New, source, destination, {.codePage = kSystem});
-    EXPECT_EQ(ListPresetNames(out.path(), kNative, kSystem), Names{});
-    EXPECT_NE(test::ReadFile(out / "\xC5\xAF\x81\\.xmp").find("crs:Exposure=\"0.35\""),
+    const Names names = {"Caf\xC3\xA9.lrtemplate", "\xE6\x9F\x94\xE5\x92\x8C.lrtemplate"};
+    for (const auto& name : names) {
+        in.Write(name, "Exposure = 0.35,\r\n");
+    }
+    Names listed = ListPresetNames(in.path(), kNative);
+    std::sort(listed.begin(), listed.end());
+    ASSERT_EQ(listed, names);
+    for (const auto& source : FindFilesByExt(in.path(), kPresetPattern, kNative)) {
+        const std::string name = FileNameOf(source, kNative, FileNameCodePage());
+        ConvertPresetFile(Output::New, source, DestinationFor(out.path(), name),
+                          {.codePage = SystemCodePage()});
+    }
+    EXPECT_EQ(out.Names(), (Names{"Caf\xC3\xA9.xmp", "\xE6\x9F\x94\xE5\x92\x8C.xmp"}));
+    EXPECT_NE(test::ReadFile(out / "\xE6\x9F\x94\xE5\x92\x8C.xmp").find("crs:Exposure=\"0.35\""),
               std::string::npos);
 }
 

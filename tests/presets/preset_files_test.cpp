@@ -182,8 +182,7 @@ TEST(ConvertPresetFile, WritesTheOutputAndNamesAnUntitledPresetAfterItsFile) {
                           {.codePage = CodePage::SingleByte(), .wantReport = true});
     EXPECT_EQ(report.carried, std::vector<std::string>{"Exposure"});
     EXPECT_NE(test::ReadFile(temp / "out.xmp").find(">My Look</rdf:li>"), std::string::npos);
-    EXPECT_EQ(DestinationFor("out", "a.b.LRTEMPLATE", CodePage::SingleByte()),
-              JoinPath("out", "a.b.xmp"));
+    EXPECT_EQ(DestinationFor("out", "a.b.LRTEMPLATE"), JoinPath("out", "a.b.xmp"));
 }
 
 TEST(FolderExists, IsTrueForFoldersOnly) {

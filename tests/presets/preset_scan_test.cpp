@@ -14,7 +14,6 @@ namespace {
 using Names = std::vector<std::string>;
 
 const PathStyle kPosix = PathStyle::Posix;
-const CodePage kBytes = CodePage::SingleByte();
 
 // The names of a folder's entries in the order the system enumerates them.
 std::vector<std::string> EnumerationOrder(const std::string& folder) {
@@ -34,7 +33,7 @@ TEST(FindFilesByExt, MatchesTheExtensionWithoutRegardToCase) {
         temp.Write(name, "");
     }
     temp.MakeFolder("F.lrtemplate");
-    Names paths = FindFilesByExt(temp.path(), "*.lrtemplate", kPosix, kBytes);
+    Names paths = FindFilesByExt(temp.path(), "*.lrtemplate", kPosix);
     std::sort(paths.begin(), paths.end());
     EXPECT_EQ(paths, (Names{temp / ".hidden.lrtemplate", temp / "A.lrtemplate",
                             temp / "B.LRTEMPLATE", temp / "C.LrTemplate"}));
@@ -52,24 +51,22 @@ TEST(FindFilesByExt, KeepsTheFileSystemsOrder) {
             expected.push_back(name);
         }
     }
-    EXPECT_EQ(ListPresetNames(temp.path(), kPosix, kBytes), expected);
+    EXPECT_EQ(ListPresetNames(temp.path(), kPosix), expected);
 }
 
 TEST(FindFilesByExt, UsesTheFolderTextAsTyped) {
     const test::TempFolder temp;
     temp.Write("a.lrtemplate", "");
     const std::string typed = temp.path() + "/";
-    EXPECT_EQ(FindFilesByExt(typed, "*.lrtemplate", kPosix, kBytes),
-              Names{temp.path() + "//a.lrtemplate"});
-    EXPECT_EQ(ListPresetNames(typed, kPosix, kBytes), Names{"a.lrtemplate"});
+    EXPECT_EQ(FindFilesByExt(typed, "*.lrtemplate", kPosix), Names{temp.path() + "//a.lrtemplate"});
+    EXPECT_EQ(ListPresetNames(typed, kPosix), Names{"a.lrtemplate"});
 }
 
 TEST(FindFilesByExt, ListsNamesThatAreNotValidInTheLocale) {
     const test::TempFolder temp;
     const std::string gbkName = "\xC5\xAF\xC9\xAB.lrtemplate"; // "warm colour" in GBK
     temp.Write(gbkName, "Exposure = 1,");
-    EXPECT_EQ(ListPresetNames(temp.path(), kPosix, kBytes), Names{gbkName});
-    EXPECT_EQ(ListPresetNames(temp.path(), kPosix, CodePage::Chinese936()), Names{gbkName});
+    EXPECT_EQ(ListPresetNames(temp.path(), kPosix), Names{gbkName});
 }
 
 TEST(FindFilesByExt, NeverSearchesSubfolders) {
@@ -79,7 +76,7 @@ TEST(FindFilesByExt, NeverSearchesSubfolders) {
     ::symlink(temp.path().c_str(), (temp / "loop.lrtemplate").c_str());
     temp.Write("top.lrtemplate", "");
     ::symlink((temp / "top.lrtemplate").c_str(), (temp / "link.lrtemplate").c_str());
-    Names names = ListPresetNames(temp.path(), kPosix, kBytes);
+    Names names = ListPresetNames(temp.path(), kPosix);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (Names{"link.lrtemplate", "top.lrtemplate"}));
 }
@@ -87,15 +84,15 @@ TEST(FindFilesByExt, NeverSearchesSubfolders) {
 TEST(ListPresetNames, IsEmptyForAnythingButAReadableFolder) {
     const test::TempFolder temp;
     const std::string file = temp.Write("file.lrtemplate", "");
-    EXPECT_TRUE(ListPresetNames(temp / "missing", kPosix, kBytes).empty());
-    EXPECT_TRUE(ListPresetNames(file, kPosix, kBytes).empty());
-    EXPECT_TRUE(ListPresetNames("", kPosix, kBytes).empty());
-    EXPECT_THROW(FindFilesByExt(temp / "missing", "*.lrtemplate", kPosix, kBytes), FolderOpenError);
+    EXPECT_TRUE(ListPresetNames(temp / "missing", kPosix).empty());
+    EXPECT_TRUE(ListPresetNames(file, kPosix).empty());
+    EXPECT_TRUE(ListPresetNames("", kPosix).empty());
+    EXPECT_THROW(FindFilesByExt(temp / "missing", "*.lrtemplate", kPosix), FolderOpenError);
     if (::geteuid() != 0) {
         const std::string locked = temp.MakeFolder("locked");
         temp.Write("locked/x.lrtemplate", "");
         ::chmod(locked.c_str(), 0);
-        EXPECT_TRUE(ListPresetNames(locked, kPosix, kBytes).empty());
+        EXPECT_TRUE(ListPresetNames(locked, kPosix).empty());
     }
 }
 

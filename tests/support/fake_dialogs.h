@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/dialogs.h"
+#include "ui/core/dialogs.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -14,17 +14,20 @@ namespace morvane::test {
 class FakeDialogs : public Dialogs {
 public:
     std::vector<std::string> calls;
-    std::deque<QString> folderAnswers;
+    std::deque<std::string> folderAnswers;
+    // The folder each picker was offered to start in.
+    std::vector<std::string> startFolders;
 
-    void InfoBox(const QString& text) override { calls.push_back("info: " + text.toStdString()); }
-    void ErrorBox(const QString& text) override { calls.push_back("error: " + text.toStdString()); }
-    QString ChooseFolder(const QString& prompt) override {
-        calls.push_back("choose: " + prompt.toStdString());
+    void InfoBox(const std::string& text) override { calls.push_back("info: " + text); }
+    void ErrorBox(const std::string& text) override { calls.push_back("error: " + text); }
+    std::string ChooseFolder(const std::string& prompt, const std::string& currentFolder) override {
+        calls.push_back("choose: " + prompt);
+        startFolders.push_back(currentFolder);
         if (folderAnswers.empty()) {
-            ADD_FAILURE() << "unexpected folder picker: " << prompt.toStdString();
+            ADD_FAILURE() << "unexpected folder picker: " << prompt;
             return {};
         }
-        const QString answer = folderAnswers.front();
+        const std::string answer = folderAnswers.front();
         folderAnswers.pop_front();
         return answer;
     }

@@ -1,21 +1,24 @@
 #pragma once
 
-#include <QString>
+#include <string>
 
 namespace morvane {
 
 // The modal boxes the window opens. The window receives them from outside, so that tests can
-// answer them.
+// answer them. Texts are UTF-8.
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
 
     // A message about a foreseen outcome, with one OK button.
-    virtual void InfoBox(const QString& text) = 0;
+    virtual void InfoBox(const std::string& text) = 0;
     // The message of a failure, with a stop icon and one OK button.
-    virtual void ErrorBox(const QString& text) = 0;
+    virtual void ErrorBox(const std::string& text) = 0;
     // A folder the user picks, as a full native path; empty when the user cancels.
-    virtual QString ChooseFolder(const QString& prompt) = 0;
+    // `currentFolder` is the folder the box being filled names now, which the picker may
+    // offer as its starting point.
+    virtual std::string ChooseFolder(const std::string& prompt,
+                                     const std::string& currentFolder) = 0;
 };
 
 } // namespace morvane

@@ -1,4 +1,4 @@
-#include "ui/main_window_session.h"
+#include "ui/qt/main_window_session.h"
 
 #include <QApplication>
 

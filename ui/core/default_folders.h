@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QString>
+#include <string>
 
 namespace morvane {
 
 // The folders the two boxes show when the window first appears.
 struct FolderDefaults {
-    QString source;
-    QString destination;
+    std::string source;
+    std::string destination;
 };
 
 // Where Lightroom keeps its develop presets and Camera Raw its settings presets. On Windows

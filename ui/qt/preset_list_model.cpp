@@ -1,4 +1,4 @@
-#include "ui/preset_list_model.h"
+#include "ui/qt/preset_list_model.h"
 
 #include <QFile>
 

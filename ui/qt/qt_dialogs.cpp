@@ -1,8 +1,9 @@
-#include "ui/qt_dialogs.h"
+#include "ui/qt/qt_dialogs.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -19,6 +20,11 @@ QRect ScreenGeometry() {
     return screen != nullptr ? screen->geometry() : QRect(0, 0, 800, 600);
 }
 
+// Messages are UTF-8, except for the bytes of a file name that is no valid text.
+QString FromMessage(const std::string& text) {
+    return QFile::decodeName(QByteArray::fromStdString(text));
+}
+
 void CentreOnScreen(QWidget& box) {
     box.adjustSize();
     const QRect screen = ScreenGeometry();
@@ -27,12 +33,12 @@ void CentreOnScreen(QWidget& box) {
 
 } // namespace
 
-void QtDialogs::InfoBox(const QString& text) {
+void QtDialogs::InfoBox(const std::string& text) {
     QDialog box(owner_);
     box.setObjectName(QStringLiteral("InfoBox"));
     box.setWindowTitle(title_);
     box.setWindowModality(Qt::ApplicationModal);
-    auto* message = new QLabel(text, &box);
+    auto* message = new QLabel(FromMessage(text), &box);
     message->setObjectName(QStringLiteral("InfoText"));
     message->setWordWrap(true);
     message->setMaximumWidth(ScreenGeometry().width() / 2);
@@ -49,17 +55,19 @@ void QtDialogs::InfoBox(const QString& text) {
     box.exec();
 }
 
-void QtDialogs::ErrorBox(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok, owner_);
+void QtDialogs::ErrorBox(const std::string& text) {
+    QMessageBox box(QMessageBox::Critical, title_, FromMessage(text), QMessageBox::Ok, owner_);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
 
-QString QtDialogs::ChooseFolder(const QString& prompt) {
+std::string QtDialogs::ChooseFolder(const std::string& prompt, const std::string& currentFolder) {
+    // Opens in the box's folder when there is one, so that OK on an unchanged picker keeps it.
     const QString folder = QFileDialog::getExistingDirectory(
-        owner_, prompt, QString(), QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
-    return QDir::toNativeSeparators(folder);
+        owner_, QString::fromStdString(prompt), FromMessage(currentFolder),
+        QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    return QFile::encodeName(QDir::toNativeSeparators(folder)).toStdString();
 }
 
 } // namespace morvane

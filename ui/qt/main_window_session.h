@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/form1.h"
-#include "ui/qt_dialogs.h"
+#include "ui/qt/form1.h"
+#include "ui/qt/qt_dialogs.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "ui/qt_dialogs.h"
+#include "ui/qt/qt_dialogs.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -41,7 +41,7 @@ TEST(QtDialogs, ErrorBoxIsAMessageBoxWithAStopIcon) {
         EXPECT_EQ(box->standardButton(box->buttons().front()), QMessageBox::Ok);
         QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
     });
-    dialogs.ErrorBox(QStringLiteral("Stream write error."));
+    dialogs.ErrorBox("Stream write error.");
     EXPECT_TRUE(inspected);
 }
 
@@ -65,7 +65,7 @@ TEST(QtDialogs, InfoBoxHasNoIconAndOneOkButtonForEnterAndEscape) {
         EXPECT_LE((box->geometry().center() - centre).manhattanLength(), 8);
         QTest::keyClick(box, Qt::Key_Escape);
     });
-    dialogs.InfoBox(QStringLiteral("转换完成"));
+    dialogs.InfoBox("转换完成");
     EXPECT_TRUE(inspected);
 }
 

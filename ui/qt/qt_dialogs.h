@@ -1,6 +1,8 @@
 #pragma once
 
-#include "ui/dialogs.h"
+#include "ui/core/dialogs.h"
+
+#include <QString>
 
 class QWidget;
 
@@ -14,9 +16,9 @@ public:
     // The window the boxes belong to; they are modal to it and to the whole application.
     void SetOwner(QWidget* owner) { owner_ = owner; }
 
-    void InfoBox(const QString& text) override;
-    void ErrorBox(const QString& text) override;
-    QString ChooseFolder(const QString& prompt) override;
+    void InfoBox(const std::string& text) override;
+    void ErrorBox(const std::string& text) override;
+    std::string ChooseFolder(const std::string& prompt, const std::string& currentFolder) override;
 
 private:
     QString title_;

@@ -1,7 +1,7 @@
 // Renders the window, its list filled from a folder of presets, into a PNG file:
 //   morvane_screenshot PRESET_FOLDER OUTPUT.png
-#include "ui/dialogs.h"
-#include "ui/form1.h"
+#include "ui/core/dialogs.h"
+#include "ui/qt/form1.h"
 
 #include <QApplication>
 #include <QFile>
@@ -14,16 +14,16 @@ namespace {
 // The picture is taken without anybody to answer a box; any box is a failure.
 class NoDialogs : public morvane::Dialogs {
 public:
-    void InfoBox(const QString& text) override { Fail(text); }
-    void ErrorBox(const QString& text) override { Fail(text); }
-    QString ChooseFolder(const QString& prompt) override {
+    void InfoBox(const std::string& text) override { Fail(text); }
+    void ErrorBox(const std::string& text) override { Fail(text); }
+    std::string ChooseFolder(const std::string& prompt, const std::string&) override {
         Fail(prompt);
         return {};
     }
 
 private:
-    static void Fail(const QString& text) {
-        std::fprintf(stderr, "unexpected box: %s\n", text.toLocal8Bit().constData());
+    static void Fail(const std::string& text) {
+        std::fprintf(stderr, "unexpected box: %s\n", text.c_str());
         std::exit(1);
     }
 };
@@ -40,8 +40,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     NoDialogs dialogs;
-    const QString folder = QFile::decodeName(argv[1]);
-    morvane::TForm1 form(dialogs, {folder, folder}, QStringLiteral("Morvane"));
+    morvane::TForm1 form(dialogs, {argv[1], argv[1]}, QStringLiteral("Morvane"));
     form.show();
     if (!form.grab().save(QFile::decodeName(argv[2]), "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", argv[2]);

@@ -1,0 +1,263 @@
+// The window's commands through its toolkit-free logic, with a view that records what it is
+// told and boxes that record what they show.
+#include "support/fake_dialogs.h"
+#include "support/temp_folder.h"
+#include "ui/core/form1_logic.h"
+#include "ui/core/form_view.h"
+#include "ui/core/window_placement.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace morvane {
+namespace {
+
+using Calls = std::vector<std::string>;
+using Names = std::vector<std::string>;
+
+const std::string kConvertedOne = "info: 转换完成";
+const std::string kConvertedAll = "info: 转换全部完成";
+const std::string kNoDestination = "info: 不存在目标目录（未装ACR或不在缺省目录）";
+const std::string kNoSource = "info: 无源文件（lrtemplate文件）";
+
+// The boxes and the list as a toolkit would hold them: a change of the source box's text runs
+// Edit1Change, as the views do.
+class FakeView : public FormView {
+public:
+    Form1Logic* logic = nullptr;
+    std::string source = "Edit1";
+    std::string destination = "Edit2";
+    Names listed;
+    int selected = -1;
+    int screenWidth = 1920;
+    std::pair<int, int> movedTo{-1, -1};
+    std::vector<bool> busy;
+
+    std::string SourceFolderText() const override { return source; }
+    std::string DestinationFolderText() const override { return destination; }
+    void SetSourceFolderText(const std::string& text) override {
+        if (text != source) {
+            source = text;
+            logic->Handle(&Form1Logic::Edit1Change);
+        }
+    }
+    void SetDestinationFolderText(const std::string& text) override { destination = text; }
+    void ShowPresetNames(const Names& names) override {
+        listed = names;
+        selected = -1;
+    }
+    int SelectedRow() const override { return selected; }
+    int ScreenWidth() const override { return screenWidth; }
+    int WindowWidth() const override { return 947; }
+    void MoveWindow(int left, int top) override { movedTo = {left, top}; }
+    void ShowBusy(bool on) override { busy.push_back(on); }
+
+    void Select(const std::string& name) {
+        selected = static_cast<int>(std::find(listed.begin(), listed.end(), name) - listed.begin());
+    }
+};
+
+std::size_t LineCount(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class Form1LogicTest : public testing::Test {
+protected:
+    test::TempFolder source;
+    test::TempFolder destination;
+    test::FakeDialogs dialogs;
+    FakeView view;
+    std::unique_ptr<Form1Logic> logic;
+
+    // Creates and shows the window on the two temporary folders.
+    void Start(FolderDefaults defaults = {}) {
+        if (defaults.source.empty()) {
+            defaults = {source.path(), destination.path()};
+        }
+        logic = std::make_unique<Form1Logic>(view, dialogs, defaults);
+        view.logic = logic.get();
+        logic->Handle(&Form1Logic::FormCreate);
+        logic->Handle(&Form1Logic::FormShow);
+    }
+    void Run(Form1Logic::Handler handler) { logic->Handle(handler); }
+};
+
+TEST(WindowPlacement, CentresAndClampsAtTheLeftEdge) {
+    EXPECT_EQ(CentredLeft(1920, 947), 486);
+    EXPECT_EQ(CentredLeft(1024, 947), 38);
+    EXPECT_EQ(CentredLeft(948, 947), 0);
+    EXPECT_EQ(CentredLeft(800, 947), 0);
+}
+
+TEST_F(Form1LogicTest, CreatePlacesTheWindowAndShowFillsTheBoxesAndTheListOnce) {
+    source.Write("Warm.lrtemplate", "");
+    source.Write("notes.txt", "");
+    view.screenWidth = 1024;
+    Start();
+    EXPECT_EQ(view.movedTo, (std::pair{38, 0}));
+    EXPECT_EQ(view.source, source.path());
+    EXPECT_EQ(view.destination, destination.path());
+    EXPECT_EQ(view.listed, Names{"Warm.lrtemplate"});
+    view.destination = "typed";
+    Run(&Form1Logic::FormShow);
+    EXPECT_EQ(view.destination, "typed");
+    EXPECT_TRUE(dialogs.calls.empty());
+}
+
+TEST_F(Form1LogicTest, MissingDefaultFolderGivesAnEmptyListAndNoMessage) {
+    Start({source / "nope", destination.path()});
+    EXPECT_TRUE(view.listed.empty());
+    EXPECT_TRUE(dialogs.calls.empty());
+}
+
+TEST_F(Form1LogicTest, DoubleClickConvertsTheSelectedPresetForOlderCameraRaw) {
+    source.Write("Warm.lrtemplate", "Exposure = 0.35,\r\nProcessVersion = \"6.7\",\r\n");
+    source.Write("Other.lrtemplate", "");
+    Start();
+    view.Select("Warm.lrtemplate");
+    Run(&Form1Logic::ListBox1DblClick);
+    EXPECT_EQ(dialogs.calls, Calls{kConvertedOne});
+    EXPECT_EQ(destination.Names(), Names{"Warm.xmp"});
+    const std::string written = test::ReadFile(destination / "Warm.xmp");
+    EXPECT_EQ(LineCount(written), 178U);
+    EXPECT_NE(written.find("   crs:ProcessVersion=\"6.7\"\r\n"), std::string::npos);
+    EXPECT_NE(written.find("   crs:Exposure=\"0.35\"\r\n"), std::string::npos);
+}
+
+TEST_F(Form1LogicTest, DoubleClickWithoutASelectionFailsWithTheListIndexError) {
+    source.Write("a.lrtemplate", "");
+    Start();
+    Run(&Form1Logic::ListBox1DblClick);
+    EXPECT_EQ(dialogs.calls, Calls{"error: List index out of bounds (-1)"});
+    EXPECT_TRUE(destination.Names().empty());
+}
+
+TEST_F(Form1LogicTest, BatchButtonsConvertTheWholeListInTheirFlavour) {
+    for (const char* name : {"a.lrtemplate", "b.LRTEMPLATE", "c.lrtemplate"}) {
+        source.Write(name, "Exposure = 1,");
+    }
+    Start();
+    for (const auto& [button, lineCount] :
+         {std::pair{&Form1Logic::BitBtn1Click, 178U}, std::pair{&Form1Logic::BitBtn5Click, 93U}}) {
+        dialogs.calls.clear();
+        Run(button);
+        EXPECT_EQ(dialogs.calls, Calls{kConvertedAll});
+        EXPECT_EQ(destination.Names(), (Names{"a.xmp", "b.xmp", "c.xmp"}));
+        EXPECT_EQ(LineCount(test::ReadFile(destination / "b.xmp")), lineCount);
+    }
+    EXPECT_EQ(view.busy, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(Form1LogicTest, CommandsCheckTheListFirstAndThenTheDestination) {
+    Start();
+    view.destination = destination / "missing";
+    Run(&Form1Logic::BitBtn1Click);
+    Run(&Form1Logic::BitBtn5Click);
+    EXPECT_EQ(dialogs.calls, (Calls{kNoSource, kNoSource}));
+
+    source.Write("a.lrtemplate", "");
+    Run(&Form1Logic::RefreshPresetList);
+    dialogs.calls.clear();
+    Run(&Form1Logic::BitBtn1Click);
+    Run(&Form1Logic::BitBtn5Click);
+    view.selected = 0;
+    Run(&Form1Logic::ListBox1DblClick);
+    view.destination.clear();
+    Run(&Form1Logic::BitBtn1Click);
+    EXPECT_EQ(dialogs.calls,
+              (Calls{kNoDestination, kNoDestination, kNoDestination, kNoDestination}));
+    EXPECT_TRUE(destination.Names().empty());
+}
+
+TEST_F(Form1LogicTest, AFailureStopsTheBatchAndKeepsWhatWasWritten) {
+    for (const char* name : {"a.lrtemplate", "b.lrtemplate", "c.lrtemplate"}) {
+        source.Write(name, "");
+    }
+    Start();
+    const Names listed = view.listed;
+    std::remove((source / listed[1]).c_str());
+    Run(&Form1Logic::BitBtn5Click);
+    ASSERT_EQ(dialogs.calls.size(), 1U);
+    EXPECT_EQ(
+        dialogs.calls[0].rfind("error: Cannot open file \"" + (source / listed[1]) + "\". ", 0), 0U)
+        << dialogs.calls[0];
+    EXPECT_EQ(dialogs.calls[0].back(), '.');
+    EXPECT_EQ(destination.Names(), Names{listed[0].substr(0, listed[0].find('.')) + ".xmp"});
+    EXPECT_EQ(view.busy, (std::vector<bool>{true, false}));
+    // The window goes on working.
+    source.Write(listed[1], "");
+    dialogs.calls.clear();
+    Run(&Form1Logic::BitBtn5Click);
+    EXPECT_EQ(dialogs.calls, Calls{kConvertedAll});
+}
+
+TEST_F(Form1LogicTest, TheListMenuConvertsKeepingEverySetting) {
+    source.Write("a.lrtemplate", "s = { value = { settings = { Shadows2012 = 50 } } }");
+    source.Write("b.lrtemplate", "s = { value = { settings = { Dehaze = 5 } } }");
+    source.Write("print.lrtemplate", "s = { type = \"Print\", value = {} }");
+    Start();
+    view.Select("a.lrtemplate");
+    Run(&Form1Logic::ModernSelectedClick);
+    EXPECT_EQ(dialogs.calls, Calls{kConvertedOne});
+    EXPECT_NE(test::ReadFile(destination / "a.xmp").find("crs:Shadows2012=\"+50\""),
+              std::string::npos);
+
+    // The print template is passed over and the batch goes on; the box gives the counts.
+    dialogs.calls.clear();
+    Run(&Form1Logic::ModernAllClick);
+    EXPECT_EQ(dialogs.calls, Calls{"info: 转换全部完成：转换 2 个，跳过 1 个（不是修改照片预设）"});
+    EXPECT_EQ(destination.Names(), (Names{"a.xmp", "b.xmp"}));
+
+    // Chosen alone, it is passed over with its reason.
+    dialogs.calls.clear();
+    view.Select("print.lrtemplate");
+    Run(&Form1Logic::ModernSelectedClick);
+    EXPECT_EQ(dialogs.calls,
+              Calls{"info: 不是修改照片预设，未转换：Cannot read preset \"" +
+                    (source / "print.lrtemplate") + "\". a Print template, not a develop preset"});
+}
+
+TEST_F(Form1LogicTest, FolderButtonsFillTheBoxesAndCancelEmptiesThem) {
+    const test::TempFolder chosen;
+    chosen.Write("z.lrtemplate", "");
+    Start();
+    dialogs.folderAnswers = {chosen.path(), chosen.path(), ""};
+    Run(&Form1Logic::BitBtn3Click);
+    EXPECT_EQ(view.source, chosen.path());
+    EXPECT_EQ(view.listed, Names{"z.lrtemplate"});
+    Run(&Form1Logic::BitBtn4Click);
+    EXPECT_EQ(view.destination, chosen.path());
+    Run(&Form1Logic::BitBtn3Click);
+    EXPECT_EQ(view.source, "");
+    EXPECT_TRUE(view.listed.empty());
+    EXPECT_EQ(dialogs.calls,
+              (Calls{"choose: 请选择Lrtemplate文件目录", "choose: 请选择存放ACR预设文件目录",
+                     "choose: 请选择Lrtemplate文件目录"}));
+    // Each picker starts where its box points.
+    EXPECT_EQ(dialogs.startFolders, (Names{source.path(), destination.path(), chosen.path()}));
+}
+
+// Names in any script on every system; on POSIX systems also names that are no valid text,
+// which keep their bytes.
+TEST_F(Form1LogicTest, PresetsConvertUnderTheirOwnNames) {
+    Names names = {"\xE6\x9F\x94\xE5\x92\x8C.lrtemplate", "Caf\xC3\xA9.lrtemplate"};
+#ifndef _WIN32
+    names.push_back("\xC5\xAF\xC9\xAB.lrtemplate");
+#endif
+    for (const auto& name : names) {
+        source.Write(name, "Exposure = 1,");
+    }
+    Start();
+    Run(&Form1Logic::BitBtn1Click);
+    EXPECT_EQ(dialogs.calls, Calls{kConvertedAll});
+    Names expected;
+    for (const auto& name : names) {
+        expected.push_back(name.substr(0, name.find('.')) + ".xmp");
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(destination.Names(), expected);
+}
+
+} // namespace
+} // namespace morvane

@@ -1,0 +1,39 @@
+#include "ui/core/app_text.h"
+
+#include "engine/text/path.h"
+#include "engine/text/text.h"
+#include "presets/preset_files.h"
+
+namespace morvane {
+
+std::string ApplicationTitle(std::string_view programFilePath) {
+    std::string name = FileNameOf(programFilePath, NativePathStyle(), FileNameCodePage());
+    name = name.substr(0, name.find('.'));
+    if (name.empty()) {
+        return name;
+    }
+    return name.front() + LowerAscii(std::string_view(name).substr(1));
+}
+
+std::string WithClosingPeriod(std::string message) {
+    if (message.empty()) {
+        return message;
+    }
+    // The last character starts at the last byte that does not continue a UTF-8 sequence.
+    std::size_t lastCharacter = message.size() - 1;
+    while (lastCharacter > 0 &&
+           (static_cast<unsigned char>(message[lastCharacter]) & 0xC0) == 0x80) {
+        --lastCharacter;
+    }
+    if (static_cast<unsigned char>(message[lastCharacter]) > 0x2E) {
+        message.push_back('.');
+    }
+    return message;
+}
+
+std::string ConvertedAllWithSkips(std::size_t converted, std::size_t skipped) {
+    return "转换全部完成：转换 " + std::to_string(converted) + " 个，跳过 " +
+           std::to_string(skipped) + " 个（不是修改照片预设）";
+}
+
+} // namespace morvane

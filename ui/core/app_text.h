@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The window's own texts and the rules that shape them. All texts are UTF-8.
+namespace morvane {
+
+inline constexpr std::string_view kConvertedOne = "转换完成";
+inline constexpr std::string_view kConvertedAll = "转换全部完成";
+inline constexpr std::string_view kNoDestinationFolder = "不存在目标目录（未装ACR或不在缺省目录）";
+inline constexpr std::string_view kNoSourcePresets = "无源文件（lrtemplate文件）";
+inline constexpr std::string_view kChooseSourcePrompt = "请选择Lrtemplate文件目录";
+inline constexpr std::string_view kChooseDestinationPrompt = "请选择存放ACR预设文件目录";
+// The preset list's context menu: the conversion for current Camera Raw that keeps every
+// setting of the preset.
+inline constexpr std::string_view kMenuModernSelected =
+    "转换所选预设为当前版 ACR 预设（保留全部设置）";
+inline constexpr std::string_view kMenuModernAll = "全部转换为当前版 ACR 预设（保留全部设置）";
+// What the modern commands say of presets that are not develop presets, which they pass over:
+// the single one ("not a develop preset, not converted"), and after a batch, the counts
+// ("all conversions finished: N converted, M skipped, not develop presets").
+inline constexpr std::string_view kNotADevelopPreset = "不是修改照片预设，未转换";
+std::string ConvertedAllWithSkips(std::size_t converted, std::size_t skipped);
+inline constexpr std::string_view kPreferredInputMethod = "中文(简体) - 搜狗拼音输入法";
+
+// The program file's name without its folder and without everything from its first ".",
+// every letter after the first in lower case: "C:\Tools\MORVANE.EXE" gives "Morvane".
+std::string ApplicationTitle(std::string_view programFilePath);
+
+// An error message as the error box shows it: with a closing "." unless the message is empty
+// or the first byte of its last character is 0x2E or lower (so ")" gets none, a letter does).
+// Messages are UTF-8 text, or a file name's own bytes.
+std::string WithClosingPeriod(std::string message);
+
+} // namespace morvane

@@ -1,0 +1,178 @@
+#include "ui/qt/form1.h"
+
+#include "ui/core/app_text.h"
+#include "ui/core/form_layout.h"
+#include "ui/core/help_text.h"
+#include "ui/qt/preset_list_model.h"
+#include "ui_form1.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <utility>
+
+namespace morvane {
+namespace {
+
+// Gives every row of a list the same fixed height.
+class FixedHeightDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), kListItemHeight};
+    }
+};
+
+QFont ButtonFont() {
+    QFont font;
+    // NSimSun where Windows has it, else a Chinese font the system has.
+    font.setFamilies({QStringLiteral("NSimSun"), QStringLiteral("SimSun"),
+                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("PingFang SC"), QStringLiteral("Microsoft YaHei")});
+    font.setPixelSize(kButtonFontPixels);
+    return font;
+}
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Folder texts hold the file system's bytes, which need not be valid text.
+std::string ToNameBytes(const QString& text) {
+    return QFile::encodeName(text).toStdString();
+}
+
+QString FromNameBytes(const std::string& bytes) {
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+} // namespace
+
+TForm1::TForm1(Dialogs& dialogs, FolderDefaults defaults, const QString& applicationTitle,
+               QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()),
+      logic_(*this, dialogs, std::move(defaults)),
+      inputMethod_(std::string(kPreferredInputMethod)) {
+    ui_->setupUi(this);
+    setWindowTitle(applicationTitle);
+    QStringList help;
+    for (const std::string_view line : kHelpLines) {
+        help << FromUtf8(line);
+    }
+    ui_->Memo1->setPlainText(help.join(QLatin1Char('\n')));
+    for (QPushButton* button : {ui_->BitBtn1, ui_->BitBtn3, ui_->BitBtn4, ui_->BitBtn5}) {
+        button->setFont(ButtonFont());
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, Qt::red);
+        button->setPalette(palette);
+    }
+    presetNames_ = new PresetListModel(this);
+    ui_->ListBox1->setModel(presetNames_);
+    ui_->ListBox1->setItemDelegate(new FixedHeightDelegate(ui_->ListBox1));
+    for (QWidget* control :
+         {static_cast<QWidget*>(ui_->Edit1), static_cast<QWidget*>(ui_->Edit2),
+          static_cast<QWidget*>(ui_->Memo1), static_cast<QWidget*>(ui_->ListBox1)}) {
+        control->installEventFilter(this);
+    }
+    // Double-clicks anywhere in the list, on an item or not, reach the list's viewport.
+    ui_->ListBox1->viewport()->installEventFilter(this);
+
+    // The list's context menu: the conversion that keeps every setting, which the buttons
+    // do not offer.
+    auto* listMenu = new QMenu(this);
+    QAction* modernSelected = listMenu->addAction(FromUtf8(kMenuModernSelected));
+    modernSelected->setObjectName(QStringLiteral("ModernSelectedAction"));
+    QAction* modernAll = listMenu->addAction(FromUtf8(kMenuModernAll));
+    modernAll->setObjectName(QStringLiteral("ModernAllAction"));
+    ui_->ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_->ListBox1, &QWidget::customContextMenuRequested, listMenu,
+            [this, listMenu](const QPoint& at) {
+                listMenu->popup(ui_->ListBox1->viewport()->mapToGlobal(at));
+            });
+
+    // Connected after the layout has filled the boxes, so that filling them runs nothing.
+    const auto handle = [this](Form1Logic::Handler handler) {
+        return [this, handler] { logic_.Handle(handler); };
+    };
+    connect(ui_->Edit1, &QLineEdit::textChanged, this, handle(&Form1Logic::Edit1Change));
+    connect(ui_->BitBtn3, &QPushButton::clicked, this, handle(&Form1Logic::BitBtn3Click));
+    connect(ui_->BitBtn4, &QPushButton::clicked, this, handle(&Form1Logic::BitBtn4Click));
+    connect(ui_->BitBtn1, &QPushButton::clicked, this, handle(&Form1Logic::BitBtn1Click));
+    connect(ui_->BitBtn5, &QPushButton::clicked, this, handle(&Form1Logic::BitBtn5Click));
+    connect(modernSelected, &QAction::triggered, this, handle(&Form1Logic::ModernSelectedClick));
+    connect(modernAll, &QAction::triggered, this, handle(&Form1Logic::ModernAllClick));
+
+    logic_.Handle(&Form1Logic::FormCreate);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::showEvent(QShowEvent* event) {
+    logic_.Handle(&Form1Logic::FormShow);
+    QWidget::showEvent(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->ListBox1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        logic_.Handle(&Form1Logic::ListBox1DblClick);
+        return true;
+    }
+    if (event->type() == QEvent::FocusIn) {
+        inputMethod_.ControlFocused();
+    } else if (event->type() == QEvent::FocusOut) {
+        inputMethod_.ControlLeft();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+std::string TForm1::SourceFolderText() const {
+    return ToNameBytes(ui_->Edit1->text());
+}
+
+std::string TForm1::DestinationFolderText() const {
+    return ToNameBytes(ui_->Edit2->text());
+}
+
+void TForm1::SetSourceFolderText(const std::string& text) {
+    // QLineEdit reports a change only when the text differs.
+    ui_->Edit1->setText(FromNameBytes(text));
+}
+
+void TForm1::SetDestinationFolderText(const std::string& text) {
+    ui_->Edit2->setText(FromNameBytes(text));
+}
+
+void TForm1::ShowPresetNames(const std::vector<std::string>& names) {
+    presetNames_->Reset(names);
+}
+
+int TForm1::SelectedRow() const {
+    const QModelIndexList selected = ui_->ListBox1->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.front().row();
+}
+
+int TForm1::ScreenWidth() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->geometry().width() : width();
+}
+
+int TForm1::WindowWidth() const {
+    return frameGeometry().width();
+}
+
+void TForm1::MoveWindow(int left, int top) {
+    move(left, top);
+}
+
+void TForm1::ShowBusy(bool busy) {
+    if (busy) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+} // namespace morvane

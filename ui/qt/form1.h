@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/input_method.h"
+#include "ui/core/default_folders.h"
+#include "ui/core/form1_logic.h"
+#include "ui/core/form_view.h"
+
+#include <QWidget>
+#include <memory>
+#include <string>
+
+namespace Ui {
+class TForm1;
+}
+
+namespace morvane {
+
+class Dialogs;
+class PresetListModel;
+
+// The program's one window in Qt: the controls of the stored layout, wired to the window's
+// logic, which decides everything they do.
+class TForm1 : public QWidget, private FormView {
+    Q_OBJECT
+
+public:
+    TForm1(Dialogs& dialogs, FolderDefaults defaults, const QString& applicationTitle,
+           QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Lists the presets of the source folder again.
+    void RefreshPresetList() { logic_.Handle(&Form1Logic::RefreshPresetList); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::string SourceFolderText() const override;
+    std::string DestinationFolderText() const override;
+    void SetSourceFolderText(const std::string& text) override;
+    void SetDestinationFolderText(const std::string& text) override;
+    void ShowPresetNames(const std::vector<std::string>& names) override;
+    int SelectedRow() const override;
+    int ScreenWidth() const override;
+    int WindowWidth() const override;
+    void MoveWindow(int left, int top) override;
+    void ShowBusy(bool busy) override;
+
+    std::unique_ptr<Ui::TForm1> ui_;
+    Form1Logic logic_;
+    InputMethodSwitcher inputMethod_;
+    // The names ListBox1 shows.
+    PresetListModel* presetNames_ = nullptr;
+};
+
+} // namespace morvane

@@ -1,0 +1,22 @@
+#include "ui/qt/main_window_session.h"
+
+#include "ui/core/app_text.h"
+#include "ui/core/default_folders.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+
+namespace morvane {
+
+MainWindowSession::MainWindowSession()
+    : title_(QString::fromStdString(ApplicationTitle(
+          QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()))),
+      dialogs_(title_), form1_(dialogs_, DefaultFolders(), title_) {
+    QGuiApplication::setApplicationName(title_);
+    QCoreApplication::setApplicationVersion(QStringLiteral(MORVANE_VERSION));
+    dialogs_.SetOwner(&form1_);
+    form1_.show();
+}
+
+} // namespace morvane
