@@ -16,7 +16,8 @@ private:
     std::ostream& terminal_;
     bool enabled_;
     std::size_t total_;
-    bool shown_ = false;
+    // The width of the line on the terminal; 0 when none is shown.
+    std::size_t shownWidth_ = 0;
 };
 
 } // namespace morvane::cli

@@ -4,8 +4,8 @@
 
 namespace morvane {
 
-// Switches the keyboard to a named input method while a text control has the focus and back
-// to the layout that was active when the program started once it loses it. Only East-Asian
+// Switches the keyboard to an input method named in UTF-8 while a text control has the focus and
+// back to the layout that was active when the program started once it loses it. Only East-Asian
 // Windows systems have such input methods; elsewhere the switcher does nothing.
 class InputMethodSwitcher {
 public:

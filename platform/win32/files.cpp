@@ -2,6 +2,7 @@
 
 #include "platform/file_errors.h"
 #include "platform/interruption.h"
+#include "platform/win32/wide_text.h"
 
 #include <string>
 #include <vector>
@@ -33,22 +34,20 @@ private:
     HANDLE handle_;
 };
 
-// The folder part of a path in the ANSI code page, never cut inside a two-byte character.
-std::string FolderOf(const std::string& path) {
-    const UINT codePage = GetACP();
-    std::size_t end = std::string::npos;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        const char byte = path[i];
-        if (IsDBCSLeadByteEx(codePage, static_cast<BYTE>(byte)) && i + 1 < path.size()) {
-            ++i;
-        } else if (byte == '\\' || byte == '/' || byte == ':') {
-            end = byte == ':' ? i + 1 : i;
-        }
+// The folder part of a path.
+std::wstring FolderOf(const std::wstring& path) {
+    const std::size_t last = path.find_last_of(L"\\/:");
+    if (last == std::wstring::npos) {
+        return L".";
     }
-    if (end == std::string::npos) {
-        return ".";
+    if (path[last] == L':') {
+        return path.substr(0, last + 1);
     }
-    return end == 0 ? path.substr(0, 1) : path.substr(0, end);
+    return last == 0 ? path.substr(0, 1) : path.substr(0, last);
+}
+
+std::string LastErrorText() {
+    return SystemErrorText(static_cast<int>(GetLastError()));
 }
 
 // Writes every byte, a chunk at a time, so that a request to stop is seen within one chunk.
@@ -69,8 +68,9 @@ void WriteAll(HANDLE file, std::string_view bytes, const std::string& path) {
 }
 
 std::optional<FileIdentity> IdentityOf(const std::string& path, DWORD flags) {
-    Handle file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr));
+    Handle file(CreateFileW(WideFromUtf8(path).c_str(), 0,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr));
     BY_HANDLE_FILE_INFORMATION information{};
     if (!file.valid() || !GetFileInformationByHandle(file.get(), &information)) {
         return std::nullopt;
@@ -83,42 +83,43 @@ std::optional<FileIdentity> IdentityOf(const std::string& path, DWORD flags) {
 } // namespace
 
 std::string SystemErrorText(int code) {
-    char* text = nullptr;
-    const DWORD length = FormatMessageA(
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string message = length > 0 ? std::string(text, length) : std::string();
+        nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string message = length > 0 ? Utf8FromWide({text, length}) : std::string();
     LocalFree(text);
     return message;
 }
 
 std::string FullPathOf(const std::string& path) {
-    std::vector<char> buffer(MAX_PATH);
+    const std::wstring wide = WideFromUtf8(path);
+    std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
-        const DWORD length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(buffer.size()),
+        const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(buffer.size()),
                                               buffer.data(), nullptr);
         if (length == 0) {
             return path;
         }
         if (length < buffer.size()) {
-            return std::string(buffer.data(), length);
+            return Utf8FromWide({buffer.data(), length});
         }
         buffer.resize(length + 1);
     }
 }
 
 bool FolderExists(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
     return !path.empty() && attributes != INVALID_FILE_ATTRIBUTES &&
            (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 FileBytes ReadWholeFile(const std::string& path) {
     // Readers may share the file; writers may not while it is read.
-    Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file(CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) {
-        throw FileOpenError(FullPathOf(path), SystemErrorText(static_cast<int>(GetLastError())));
+        throw FileOpenError(FullPathOf(path), LastErrorText());
     }
     // Devices and pipes opened by name could wait or run forever; only disk files are read.
     if (GetFileType(file.get()) != FILE_TYPE_DISK) {
@@ -137,8 +138,7 @@ FileBytes ReadWholeFile(const std::string& path) {
             bytes.Room() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.Room());
         DWORD got = 0;
         if (!ReadFile(file.get(), bytes.End(), chunk, &got, nullptr)) {
-            throw FileOpenError(FullPathOf(path),
-                                SystemErrorText(static_cast<int>(GetLastError())));
+            throw FileOpenError(FullPathOf(path), LastErrorText());
         }
         if (got == 0) {
             return bytes;
@@ -149,36 +149,34 @@ FileBytes ReadWholeFile(const std::string& path) {
 
 FileIdentity WriteWholeFile(const std::string& path, std::string_view bytes) {
     ThrowIfInterrupted();
-    const DWORD existing = GetFileAttributesA(path.c_str());
+    const std::wstring widePath = WideFromUtf8(path);
+    const DWORD existing = GetFileAttributesW(widePath.c_str());
     if (existing != INVALID_FILE_ATTRIBUTES &&
         (existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
         throw FileCreateError(FullPathOf(path), SystemErrorText(ERROR_ACCESS_DENIED));
     }
     // The bytes go to a temporary file beside the name and take the name only once they are
     // all written and on disk, so that no name ever holds a cut-off preset.
-    char temporaryPath[MAX_PATH + 1] = {};
-    if (GetTempFileNameA(FolderOf(path).c_str(), "mrv", 0, temporaryPath) == 0) {
-        throw FileCreateError(FullPathOf(path), SystemErrorText(static_cast<int>(GetLastError())));
+    wchar_t temporaryPath[MAX_PATH + 1] = {};
+    if (GetTempFileNameW(FolderOf(widePath).c_str(), L"mrv", 0, temporaryPath) == 0) {
+        throw FileCreateError(FullPathOf(path), LastErrorText());
     }
     try {
-        Handle file(CreateFileA(temporaryPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+        Handle file(CreateFileW(temporaryPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.valid()) {
-            throw FileCreateError(FullPathOf(path),
-                                  SystemErrorText(static_cast<int>(GetLastError())));
+            throw FileCreateError(FullPathOf(path), LastErrorText());
         }
         WriteAll(file.get(), bytes, path);
         if (!FlushFileBuffers(file.get()) || !file.close()) {
-            throw StreamWriteError(FullPathOf(path),
-                                   SystemErrorText(static_cast<int>(GetLastError())));
+            throw StreamWriteError(FullPathOf(path), LastErrorText());
         }
-        if (!MoveFileExA(temporaryPath, path.c_str(),
+        if (!MoveFileExW(temporaryPath, widePath.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            throw FileCreateError(FullPathOf(path),
-                                  SystemErrorText(static_cast<int>(GetLastError())));
+            throw FileCreateError(FullPathOf(path), LastErrorText());
         }
     } catch (...) {
-        DeleteFileA(temporaryPath);
+        DeleteFileW(temporaryPath);
         throw;
     }
     return IdentityOf(path, FILE_FLAG_OPEN_REPARSE_POINT).value_or(FileIdentity{});
@@ -189,7 +187,7 @@ std::optional<FileIdentity> IdentityOfFile(const std::string& path) {
 }
 
 bool NothingAt(const std::string& path) {
-    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    if (GetFileAttributesW(WideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES) {
         return false;
     }
     const DWORD error = GetLastError();
@@ -198,6 +196,27 @@ bool NothingAt(const std::string& path) {
 
 std::optional<FileIdentity> IdentityOfEntry(const std::string& path) {
     return IdentityOf(path, FILE_FLAG_OPEN_REPARSE_POINT);
+}
+
+void CreateFoldersFor(const std::string& path) {
+    const std::wstring folder = FolderOf(WideFromUtf8(path));
+    // Each folder on the way, from the outermost; those that exist already are passed.
+    for (std::size_t end = folder.find_first_of(L"\\/", 1);;
+         end = folder.find_first_of(L"\\/", end + 1)) {
+        const std::wstring step = folder.substr(0, end);
+        if (!step.empty() && step.back() != L':' && !CreateDirectoryW(step.c_str(), nullptr) &&
+            GetLastError() != ERROR_ALREADY_EXISTS) {
+            const DWORD error = GetLastError();
+            const DWORD attributes = GetFileAttributesW(step.c_str());
+            if (attributes == INVALID_FILE_ATTRIBUTES ||
+                (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+                throw FileCreateError(FullPathOf(path), SystemErrorText(static_cast<int>(error)));
+            }
+        }
+        if (end == std::wstring::npos) {
+            return;
+        }
+    }
 }
 
 } // namespace morvane

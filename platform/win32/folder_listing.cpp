@@ -2,6 +2,7 @@
 
 #include "platform/file_errors.h"
 #include "platform/files.h"
+#include "platform/win32/wide_text.h"
 
 #include <memory>
 #include <windows.h>
@@ -10,9 +11,9 @@ namespace morvane {
 
 void ForEachFolderEntry(const std::string& folder,
                         const std::function<void(std::string_view name, bool isFolder)>& visit) {
-    WIN32_FIND_DATAA found{};
-    const std::string search = folder + "\\*.*";
-    const HANDLE search_handle = FindFirstFileA(search.c_str(), &found);
+    WIN32_FIND_DATAW found{};
+    const std::wstring search = WideFromUtf8(folder) + L"\\*.*";
+    const HANDLE search_handle = FindFirstFileW(search.c_str(), &found);
     if (search_handle == INVALID_HANDLE_VALUE) {
         // A drive's root folder with no entry at all finds nothing, which is no failure.
         const DWORD error = GetLastError();
@@ -23,8 +24,9 @@ void ForEachFolderEntry(const std::string& folder,
     }
     const std::unique_ptr<void, BOOL(WINAPI*)(HANDLE)> closer(search_handle, FindClose);
     do {
-        visit(found.cFileName, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
-    } while (FindNextFileA(search_handle, &found));
+        visit(Utf8FromWide(found.cFileName),
+              (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+    } while (FindNextFileW(search_handle, &found));
 }
 
 } // namespace morvane

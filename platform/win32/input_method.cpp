@@ -1,5 +1,7 @@
 #include "platform/input_method.h"
 
+#include "platform/win32/wide_text.h"
+
 #include <utility>
 #include <vector>
 
@@ -19,10 +21,9 @@ void InputMethodSwitcher::ControlFocused() const {
     std::vector<HKL> layouts(static_cast<std::size_t>(count > 0 ? count : 0));
     GetKeyboardLayoutList(count, layouts.data());
     for (const HKL layout : layouts) {
-        char description[256] = {};
-        if (ImmIsIME(layout) &&
-            ImmGetDescriptionA(layout, description, sizeof description - 1) > 0 &&
-            preferred_ == description) {
+        wchar_t description[256] = {};
+        if (ImmIsIME(layout) && ImmGetDescriptionW(layout, description, 255) > 0 &&
+            preferred_ == Utf8FromWide(description)) {
             ActivateKeyboardLayout(layout, 0);
             return;
         }

@@ -1,0 +1,163 @@
+// Looks at and types into the windows on a Windows desktop from outside the program under
+// test, as a person's eyes and keyboard would (make test-windows drives Morvane.exe with it):
+//   morvane_window_probe windows          every visible top-level window and its controls
+//   morvane_window_probe items CAPTION    the items of the list box in the window so captioned
+//   morvane_window_probe type TEXT        types TEXT (UTF-8) into the focused control
+// Output is UTF-8, one line per window or control:
+//   window CAPTION|CLASS|LEFT TOP RIGHT BOTTOM
+//   control ID|CLASS|LEFT TOP RIGHT BOTTOM|STYLE|TEXT      (screen coordinates, style in hex)
+#include <cstdio>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace {
+
+std::string Utf8(const std::wstring& wide) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length,
+                        nullptr, nullptr);
+    return utf8;
+}
+
+std::wstring Wide(const std::string& utf8) {
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                        length);
+    return wide;
+}
+
+void Print(const std::string& line) {
+    const std::string withEnd = line + "\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), withEnd.data(), static_cast<DWORD>(withEnd.size()),
+              &written, nullptr);
+}
+
+std::wstring TextOf(HWND window) {
+    // WM_GETTEXT reads a control of another process as well.
+    const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+std::string ClassOf(HWND window) {
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 255);
+    return Utf8(name);
+}
+
+std::string Where(HWND window) {
+    RECT area{};
+    GetWindowRect(window, &area);
+    return std::to_string(area.left) + " " + std::to_string(area.top) + " " +
+           std::to_string(area.right) + " " + std::to_string(area.bottom);
+}
+
+std::string OneLine(std::wstring text) {
+    for (auto& c : text) {
+        if (c == L'\r' || c == L'\n') {
+            c = L' ';
+        }
+    }
+    return Utf8(text.substr(0, 200));
+}
+
+BOOL CALLBACK PrintControl(HWND control, LPARAM /*unused*/) {
+    char style[16] = {};
+    std::snprintf(style, sizeof style, "%08lx",
+                  static_cast<unsigned long>(GetWindowLongPtrW(control, GWL_STYLE)));
+    Print("control " + std::to_string(GetDlgCtrlID(control)) + "|" + ClassOf(control) + "|" +
+          Where(control) + "|" + style + "|" + OneLine(TextOf(control)));
+    return TRUE;
+}
+
+BOOL CALLBACK PrintWindow(HWND window, LPARAM /*unused*/) {
+    if (IsWindowVisible(window)) {
+        Print("window " + OneLine(TextOf(window)) + "|" + ClassOf(window) + "|" + Where(window));
+        EnumChildWindows(window, PrintControl, 0);
+    }
+    return TRUE;
+}
+
+struct ListSearch {
+    std::wstring caption;
+    HWND list = nullptr;
+};
+
+BOOL CALLBACK FindList(HWND control, LPARAM search) {
+    if (ClassOf(control) == "ListBox") {
+        reinterpret_cast<ListSearch*>(search)->list = control;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int PrintItems(const std::string& caption) {
+    ListSearch search{Wide(caption)};
+    const HWND window = FindWindowW(nullptr, search.caption.c_str());
+    if (window == nullptr) {
+        return 1;
+    }
+    EnumChildWindows(window, FindList, reinterpret_cast<LPARAM>(&search));
+    if (search.list == nullptr) {
+        return 1;
+    }
+    const auto count = SendMessageW(search.list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        const auto length = SendMessageW(search.list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        std::wstring item(static_cast<std::size_t>(length) + 1, L'\0');
+        SendMessageW(search.list, LB_GETTEXT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(item.data()));
+        item.resize(static_cast<std::size_t>(length));
+        Print(Utf8(item));
+    }
+    return 0;
+}
+
+// Each character as the keyboard would send it, whatever the keyboard layout is.
+int Type(const std::string& text) {
+    std::vector<INPUT> inputs;
+    for (const wchar_t unit : Wide(text)) {
+        for (const DWORD flags :
+             {DWORD{KEYEVENTF_UNICODE}, DWORD{KEYEVENTF_UNICODE | KEYEVENTF_KEYUP}}) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wScan = unit;
+            input.ki.dwFlags = flags;
+            inputs.push_back(input);
+        }
+    }
+    const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    return sent == inputs.size() ? 0 : 1;
+}
+
+} // namespace
+
+int main() {
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> args;
+    for (int i = 1; i < count; ++i) {
+        args.push_back(Utf8(arguments[i]));
+    }
+    LocalFree(arguments);
+    if (args.size() == 1 && args[0] == "windows") {
+        EnumWindows(PrintWindow, 0);
+        return 0;
+    }
+    if (args.size() == 2 && args[0] == "items") {
+        return PrintItems(args[1]);
+    }
+    if (args.size() == 2 && args[0] == "type") {
+        return Type(args[1]);
+    }
+    std::fputs("usage: morvane_window_probe windows | items CAPTION | type TEXT\n", stderr);
+    return 2;
+}

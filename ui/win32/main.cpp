@@ -1,0 +1,53 @@
+// The program's start on Windows: the apartment the shell's folder picker needs, the common
+// controls, the application title from the program file's name, the window, and the message
+// loop until the window closes.
+#include "platform/win32/wide_text.h"
+#include "ui/core/app_text.h"
+#include "ui/core/default_folders.h"
+#include "ui/win32/win32_dialogs.h"
+#include "ui/win32/win32_form1.h"
+
+#include <array>
+#include <commctrl.h>
+#include <objbase.h>
+#include <windows.h>
+
+namespace {
+
+std::wstring ProgramFilePath() {
+    std::array<wchar_t, 32768> path{};
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    return {path.data(), length};
+}
+
+// Runs the messages of the program's windows; Tab moves between the window's controls.
+int RunMessageLoop(HWND window) {
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (!IsDialogMessageW(window, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    return static_cast<int>(message.wParam);
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
+                   int showCommand) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    const std::wstring title =
+        morvane::WideFromUtf8(morvane::ApplicationTitle(morvane::Utf8FromWide(ProgramFilePath())));
+    morvane::Win32Dialogs dialogs(title);
+    morvane::Win32Form1 form(dialogs, morvane::DefaultFolders(), title);
+    dialogs.SetOwner(form.Window());
+    ShowWindow(form.Window(), showCommand);
+    UpdateWindow(form.Window());
+    const int result = RunMessageLoop(form.Window());
+    CoUninitialize();
+    return result;
+}

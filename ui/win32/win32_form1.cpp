@@ -1,0 +1,344 @@
+#include "ui/win32/win32_form1.h"
+
+#include "platform/win32/wide_text.h"
+#include "ui/core/app_text.h"
+#include "ui/core/dialogs.h"
+#include "ui/core/form_layout.h"
+#include "ui/core/help_text.h"
+
+#include <algorithm>
+#include <commctrl.h>
+#include <exception>
+#include <uxtheme.h>
+#include <vsstyle.h>
+
+namespace morvane {
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"MorvaneForm1";
+// Control identifiers are the layout's positions plus this; the list menu's commands follow.
+constexpr int kFirstControlId = 100;
+constexpr int kModernSelectedCommand = 200;
+constexpr int kModernAllCommand = 201;
+
+int IndexOf(std::string_view name) {
+    const auto found = std::find_if(kControls.begin(), kControls.end(),
+                                    [&](const ControlLayout& c) { return c.name == name; });
+    return static_cast<int>(found - kControls.begin());
+}
+
+std::wstring WindowText(HWND control) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::wstring HelpText() {
+    std::wstring text = WideFromUtf8(kHelpLines.front());
+    for (std::size_t i = 1; i < kHelpLines.size(); ++i) {
+        text += L"\r\n" + WideFromUtf8(kHelpLines[i]);
+    }
+    return text;
+}
+
+} // namespace
+
+Win32Form1::Win32Form1(Dialogs& dialogs, FolderDefaults defaults,
+                       const std::wstring& applicationTitle)
+    : logic_(*this, dialogs, std::move(defaults)), dialogs_(dialogs),
+      inputMethod_(std::string(kPreferredInputMethod)), dpi_(std::max(ScreenDpi(), 96)),
+      windowFont_(CreateMessageFont()),
+      buttonFont_(CreateFirstInstalledFont(
+          {L"NSimSun", L"SimSun", L"Microsoft YaHei", L"WenQuanYi Micro Hei", L"Noto Sans CJK SC"},
+          Scaled(kButtonFontPixels, dpi_))) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = WindowProcedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hIcon = LoadIconW(windowClass.hInstance, L"MAINICON");
+    windowClass.hIconSm = windowClass.hIcon;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kWindowClass;
+    RegisterClassExW(&windowClass);
+
+    constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
+    RECT frame{0, 0, Scaled(kClientWidth, dpi_), Scaled(kClientHeight, dpi_)};
+    AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
+    window_ = CreateWindowExW(0, kWindowClass, applicationTitle.c_str(), kStyle, CW_USEDEFAULT,
+                              CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
+                              nullptr, nullptr, windowClass.hInstance, this);
+    CreateControls();
+    logic_.Handle(&Form1Logic::FormCreate);
+}
+
+Win32Form1::~Win32Form1() {
+    if (window_ != nullptr) {
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+    }
+}
+
+void Win32Form1::CreateControls() {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    for (std::size_t i = 0; i < kControls.size(); ++i) {
+        const ControlLayout& layout = kControls[i];
+        const wchar_t* windowClass = L"EDIT";
+        DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+        DWORD extended = WS_EX_CLIENTEDGE;
+        std::wstring text = WideFromUtf8(layout.text);
+        switch (layout.kind) {
+        case ControlKind::Button:
+            windowClass = L"BUTTON";
+            // Drawn here, for the red caption.
+            style |= BS_PUSHBUTTON | BS_OWNERDRAW;
+            extended = 0;
+            break;
+        case ControlKind::Edit:
+            style |= ES_AUTOHSCROLL;
+            break;
+        case ControlKind::Memo:
+            // Editable, wrapping, with its vertical bar.
+            style |= ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL;
+            text = HelpText();
+            break;
+        case ControlKind::List:
+            windowClass = L"LISTBOX";
+            style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
+            break;
+        }
+        const HWND control = CreateWindowExW(
+            extended, windowClass, text.c_str(), style, Scaled(layout.left, dpi_),
+            Scaled(layout.top, dpi_), Scaled(layout.width, dpi_), Scaled(layout.height, dpi_),
+            window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)), instance,
+            nullptr);
+        SendMessageW(control, WM_SETFONT,
+                     reinterpret_cast<WPARAM>(layout.kind == ControlKind::Button
+                                                  ? buttonFont_.get()
+                                                  : windowFont_.get()),
+                     FALSE);
+        controls_[i] = control;
+    }
+    SendMessageW(Control("ListBox1"), LB_SETITEMHEIGHT, 0,
+                 MAKELPARAM(Scaled(kListItemHeight, dpi_), 0));
+    // A double-click anywhere in the list, on a name or below the last, reaches the logic.
+    SetWindowSubclass(Control("ListBox1"), ListProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
+    for (std::size_t i = 0; i < kControls.size(); ++i) {
+        if (kControls[i].kind == ControlKind::Button) {
+            SetWindowSubclass(controls_[i], ButtonProcedure, 1, 0);
+        }
+    }
+    SetFocus(controls_.front());
+}
+
+HWND Win32Form1::Control(std::string_view name) const {
+    return controls_[static_cast<std::size_t>(IndexOf(name))];
+}
+
+LRESULT CALLBACK Win32Form1::WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* form =
+            static_cast<Win32Form1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<Win32Form1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    // Nothing thrown may cross into the system's code.
+    try {
+        return form->Handle(message, wParam, lParam);
+    } catch (const std::exception& error) {
+        form->dialogs_.ErrorBox(WithClosingPeriod(error.what()));
+    } catch (...) {
+        form->dialogs_.ErrorBox("Unknown error.");
+    }
+    return 0;
+}
+
+LRESULT CALLBACK Win32Form1::ButtonProcedure(HWND button, UINT message, WPARAM wParam,
+                                             LPARAM lParam, UINT_PTR /*id*/, DWORD_PTR /*unused*/) {
+    // The dialog manager marks the default button by changing its style; the buttons stay
+    // drawn here.
+    if (message == BM_SETSTYLE) {
+        wParam = (wParam & ~static_cast<WPARAM>(BS_TYPEMASK)) | BS_OWNERDRAW;
+    }
+    return DefSubclassProc(button, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Win32Form1::ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
+                                           UINT_PTR /*id*/, DWORD_PTR form) {
+    const LRESULT result = DefSubclassProc(list, message, wParam, lParam);
+    if (message == WM_LBUTTONDBLCLK) {
+        reinterpret_cast<Win32Form1*>(form)->logic_.Handle(&Form1Logic::ListBox1DblClick);
+    }
+    return result;
+}
+
+LRESULT Win32Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SHOWWINDOW:
+        if (wParam != FALSE) {
+            logic_.Handle(&Form1Logic::FormShow);
+        }
+        break;
+    case WM_COMMAND:
+        Command(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_DRAWITEM:
+        DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wParam) == Control("ListBox1")) {
+            ShowListMenu(lParam);
+            return 0;
+        }
+        break;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void Win32Form1::Command(int control, int notification) {
+    if (control == kModernSelectedCommand) {
+        logic_.Handle(&Form1Logic::ModernSelectedClick);
+        return;
+    }
+    if (control == kModernAllCommand) {
+        logic_.Handle(&Form1Logic::ModernAllClick);
+        return;
+    }
+    const int index = control - kFirstControlId;
+    if (index < 0 || static_cast<std::size_t>(index) >= kControls.size()) {
+        return;
+    }
+    const std::string_view name = kControls[static_cast<std::size_t>(index)].name;
+    const bool gotFocus = notification == EN_SETFOCUS || notification == LBN_SETFOCUS;
+    const bool lostFocus = notification == EN_KILLFOCUS || notification == LBN_KILLFOCUS;
+    if (name != "BitBtn1" && name != "BitBtn3" && name != "BitBtn4" && name != "BitBtn5") {
+        if (gotFocus) {
+            inputMethod_.ControlFocused();
+        } else if (lostFocus) {
+            inputMethod_.ControlLeft();
+        }
+    }
+    if (notification == EN_CHANGE && name == "Edit1") {
+        logic_.Handle(&Form1Logic::Edit1Change);
+    } else if (notification == BN_CLICKED && name == "BitBtn1") {
+        logic_.Handle(&Form1Logic::BitBtn1Click);
+    } else if (notification == BN_CLICKED && name == "BitBtn3") {
+        logic_.Handle(&Form1Logic::BitBtn3Click);
+    } else if (notification == BN_CLICKED && name == "BitBtn4") {
+        logic_.Handle(&Form1Logic::BitBtn4Click);
+    } else if (notification == BN_CLICKED && name == "BitBtn5") {
+        logic_.Handle(&Form1Logic::BitBtn5Click);
+    }
+}
+
+void Win32Form1::DrawButton(const DRAWITEMSTRUCT& item) const {
+    RECT area = item.rcItem;
+    const bool pressed = (item.itemState & ODS_SELECTED) != 0;
+    const HTHEME theme = OpenThemeData(item.hwndItem, L"BUTTON");
+    if (theme != nullptr) {
+        const int state = pressed                        ? PBS_PRESSED
+                          : (item.itemState & ODS_FOCUS) ? PBS_DEFAULTED
+                                                         : PBS_NORMAL;
+        DrawThemeBackground(theme, item.hDC, BP_PUSHBUTTON, state, &area, nullptr);
+        CloseThemeData(theme);
+    } else {
+        DrawFrameControl(item.hDC, &area, DFC_BUTTON,
+                         DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0U));
+    }
+    const std::wstring caption = WindowText(item.hwndItem);
+    SetBkMode(item.hDC, TRANSPARENT);
+    SetTextColor(item.hDC, RGB(255, 0, 0));
+    const HGDIOBJ previous = SelectObject(item.hDC, buttonFont_.get());
+    DrawTextW(item.hDC, caption.c_str(), static_cast<int>(caption.size()), &area,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(item.hDC, previous);
+    if ((item.itemState & ODS_FOCUS) != 0) {
+        RECT focus = item.rcItem;
+        InflateRect(&focus, -3, -3);
+        DrawFocusRect(item.hDC, &focus);
+    }
+}
+
+void Win32Form1::ShowListMenu(LPARAM at) {
+    POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+    if (point.x == -1 && point.y == -1) {
+        // From the keyboard: at the list's corner.
+        RECT list{};
+        GetWindowRect(Control("ListBox1"), &list);
+        point = {list.left, list.top};
+    }
+    const HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, kModernSelectedCommand, WideFromUtf8(kMenuModernSelected).c_str());
+    AppendMenuW(menu, MF_STRING, kModernAllCommand, WideFromUtf8(kMenuModernAll).c_str());
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, point.x, point.y, 0,
+                   window_, nullptr);
+    DestroyMenu(menu);
+}
+
+std::string Win32Form1::SourceFolderText() const {
+    return Utf8FromWide(WindowText(Control("Edit1")));
+}
+
+std::string Win32Form1::DestinationFolderText() const {
+    return Utf8FromWide(WindowText(Control("Edit2")));
+}
+
+void Win32Form1::SetSourceFolderText(const std::string& text) {
+    // The edit box reports every text it is given as a change; the same text is none.
+    const std::wstring wide = WideFromUtf8(text);
+    if (wide != WindowText(Control("Edit1"))) {
+        SetWindowTextW(Control("Edit1"), wide.c_str());
+    }
+}
+
+void Win32Form1::SetDestinationFolderText(const std::string& text) {
+    SetWindowTextW(Control("Edit2"), WideFromUtf8(text).c_str());
+}
+
+void Win32Form1::ShowPresetNames(const std::vector<std::string>& names) {
+    const HWND list = Control("ListBox1");
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    SendMessageW(list, LB_INITSTORAGE, names.size(), static_cast<LPARAM>(names.size() * 64));
+    for (const auto& name : names) {
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromUtf8(name).c_str()));
+    }
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+}
+
+int Win32Form1::SelectedRow() const {
+    const LRESULT selected = SendMessageW(Control("ListBox1"), LB_GETCURSEL, 0, 0);
+    return selected == LB_ERR ? -1 : static_cast<int>(selected);
+}
+
+int Win32Form1::ScreenWidth() const {
+    return GetSystemMetrics(SM_CXSCREEN);
+}
+
+int Win32Form1::WindowWidth() const {
+    RECT frame{};
+    GetWindowRect(window_, &frame);
+    return frame.right - frame.left;
+}
+
+void Win32Form1::MoveWindow(int left, int top) {
+    SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Form1::ShowBusy(bool busy) {
+    SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
+}
+
+} // namespace morvane

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/input_method.h"
+#include "ui/core/default_folders.h"
+#include "ui/core/form1_logic.h"
+#include "ui/core/form_view.h"
+#include "ui/win32/window_metrics.h"
+
+#include <array>
+#include <string>
+#include <windows.h>
+
+namespace morvane {
+
+class Dialogs;
+
+// The program's one window in plain Win32: the controls of the layout, scaled to the screen,
+// wired to the window's logic, which decides everything they do.
+class Win32Form1 : private FormView {
+public:
+    Win32Form1(Dialogs& dialogs, FolderDefaults defaults, const std::wstring& applicationTitle);
+    Win32Form1(const Win32Form1&) = delete;
+    Win32Form1& operator=(const Win32Form1&) = delete;
+    ~Win32Form1() override;
+
+    HWND Window() const { return window_; }
+
+private:
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam);
+    static LRESULT CALLBACK ButtonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
+                                            UINT_PTR id, DWORD_PTR unused);
+    static LRESULT CALLBACK ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
+                                          UINT_PTR id, DWORD_PTR form);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void CreateControls();
+    void Command(int control, int notification);
+    void DrawButton(const DRAWITEMSTRUCT& item) const;
+    void ShowListMenu(LPARAM at);
+
+    std::string SourceFolderText() const override;
+    std::string DestinationFolderText() const override;
+    void SetSourceFolderText(const std::string& text) override;
+    void SetDestinationFolderText(const std::string& text) override;
+    void ShowPresetNames(const std::vector<std::string>& names) override;
+    int SelectedRow() const override;
+    int ScreenWidth() const override;
+    int WindowWidth() const override;
+    void MoveWindow(int left, int top) override;
+    void ShowBusy(bool busy) override;
+
+    // The control made from the layout entry `name`.
+    HWND Control(std::string_view name) const;
+
+    Form1Logic logic_;
+    Dialogs& dialogs_;
+    InputMethodSwitcher inputMethod_;
+    int dpi_;
+    GdiFont windowFont_;
+    GdiFont buttonFont_;
+    HWND window_ = nullptr;
+    std::array<HWND, 8> controls_{};
+};
+
+} // namespace morvane

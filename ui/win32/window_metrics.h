@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string_view>
+#include <windows.h>
+
+// The screen's scale and the fonts the window and its boxes use.
+namespace morvane {
+
+// The screen's pixels per inch (96 at 100%).
+int ScreenDpi();
+// A length given in device-independent pixels, in the screen's pixels.
+int Scaled(int length, int dpi);
+
+// A font, deleted with its owner.
+class GdiFont {
+public:
+    explicit GdiFont(HFONT font) : font_(font) {}
+    GdiFont(const GdiFont&) = delete;
+    GdiFont& operator=(const GdiFont&) = delete;
+    ~GdiFont() { DeleteObject(font_); }
+    HFONT get() const { return font_; }
+
+private:
+    HFONT font_;
+};
+
+// The system's font for messages, which the window's controls and its boxes use.
+HFONT CreateMessageFont();
+// The first of these families the system has, `pixels` high; the message font's family when it
+// has none of them.
+HFONT CreateFirstInstalledFont(std::initializer_list<std::wstring_view> families, int pixels);
+
+} // namespace morvane
