@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build test test-sanitize test-windows package package-windows demo screenshot format format-check bench fuzz clean
+.PHONY: all deps configure build test test-sanitize test-windows package package-windows demo screenshot screenshot-windows format format-check bench fuzz clean
 
 all: build
 
@@ -26,8 +26,9 @@ test-sanitize: deps
 	cmake --build build-sanitize -j$(JOBS)
 	ctest --preset sanitize -j$(JOBS)
 
-# The Windows build (engine, folder scan, morvane-cli.exe and their tests) under Wine, with a
-# single-byte and with the Simplified Chinese code page.
+# The Windows build (Morvane.exe, morvane-cli.exe and their tests) under Wine, with a
+# single-byte and with the Simplified Chinese code page; Morvane.exe driven from outside on a
+# virtual screen.
 test-windows:
 	@scripts/test-windows.sh
 
@@ -35,7 +36,7 @@ test-windows:
 package:
 	@scripts/package.sh
 
-# A zip of the cross-built morvane-cli.exe with its README, in build-mingw.
+# A zip of the cross-built Morvane.exe and morvane-cli.exe with their README, in build-mingw.
 package-windows:
 	@scripts/package-windows.sh
 
@@ -53,6 +54,12 @@ clean:
 
 screenshot: build
 	$(BUILD_DIR)/tests/morvane_screenshot examples docs/window.png
+
+# Renders docs/window-windows.png: Morvane.exe under Wine with the examples listed.
+screenshot-windows: build
+	scripts/build-windows.sh Morvane morvane_window_probe
+	scripts/with-xvfb.sh scripts/test-windows-window.sh build-mingw $(BUILD_DIR)/cli/morvane-cli \
+	    docs/window-windows.png
 
 # Benchmarks: Google Benchmark in-process, then the whole-process ratios; each performance
 # target is printed with its ratio and "ok" or "short".

@@ -18,7 +18,8 @@ constexpr const char* kPathsFooter =
     "Names that begin with \"-\" follow \"--\", as in: convert -o out -- -warm.lrtemplate\n"
     "Standard output has one path per line. A path holding a line break or another control\n"
     "character, or starting with a double quote, is printed in double quotes with C escapes\n"
-    "(\\n, \\r, \\t, \\\\, \\\" and \\xHH).";
+    "(\\n, \\r, \\t, \\\\, \\\" and \\xHH). Names are written in UTF-8 (on a Windows console,\n"
+    "in Unicode).";
 
 // Windows accepts "/" between folders as well as "\\", and shells and scripts pass paths
 // with either; the path primitives know only "\\" there, so arguments are made native first.

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Cross-builds the engine, the folder scan, morvane-cli.exe and their tests for 64-bit Windows
-# with MinGW-w64, then runs them under Wine twice: with a single-byte ANSI code page (an
-# English locale) and with code page 936 (a Simplified Chinese locale).
+# Cross-builds Morvane.exe, morvane-cli.exe and their tests for 64-bit Windows with MinGW-w64,
+# then runs them under Wine twice: with a single-byte ANSI code page (an English locale) and
+# with code page 936 (a Simplified Chinese locale). Last, it drives the real Morvane.exe from
+# outside on a virtual screen (scripts/test-windows-window.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build-mingw
-scripts/build-windows.sh morvane-cli morvane_engine_tests morvane_presets_tests \
-    morvane_print_code_page
+scripts/build-windows.sh Morvane morvane-cli morvane_engine_tests morvane_presets_tests \
+    morvane_ui_core_tests morvane_print_code_page morvane_window_probe
 
 # A Wine prefix of our own, created on first use; no Mono or Gecko prompts, no debug output.
 export WINEPREFIX="$PWD/$build/wine-prefix"
@@ -92,20 +93,45 @@ echo "Windows build under Wine, English locale:"
 check_code_page english 1252
 run_tests english morvane_engine_tests
 run_tests english morvane_presets_tests
+run_tests english morvane_ui_core_tests
 smoke english system "Warm Evening" "Crisp Black and White"
 
 echo "Windows build under Wine, Simplified Chinese locale:"
 check_code_page chinese 936
 run_tests chinese morvane_engine_tests
 run_tests chinese morvane_presets_tests
+run_tests chinese morvane_ui_core_tests
 smoke chinese 936 "Warm Evening" "Crisp Black and White" "柔和胶片"
-# The folder scan through FindFirstFileA names the Chinese preset in code page 936.
-listed=$("${chinese[@]}" wine "$build/cli/morvane-cli.exe" list examples | tr -d '\r' |
-    iconv -f GBK -t UTF-8 | sort)
-if [ "$listed" != "$(ls examples | grep '\.lrtemplate$' | sort)" ]; then
-    echo "test-windows: morvane-cli.exe list examples gave: $listed"
-    exit 1
-fi
-echo "  morvane-cli.exe list: every example named, the Chinese one in code page 936"
+echo "Names any script spells, whatever the code page (wide functions, UTF-8 inside):"
+# A Chinese folder holding a Chinese and an accented name, on the English and the Chinese code
+# page; names reach a pipe in UTF-8.
+names=$(mktemp -d)
+cli_exe="$PWD/$build/cli/morvane-cli.exe"
+mkdir "$names/预设"
+cp "examples/柔和胶片.lrtemplate" "examples/Warm Evening.lrtemplate" "$names/预设/"
+cp "examples/Warm Evening.lrtemplate" "$names/预设/Café.lrtemplate"
+for locale_name in english chinese; do
+    declare -n locale=$locale_name
+    listed=$(cd "$names" && "${locale[@]}" wine "$cli_exe" list 预设 2>&1 |
+        tr -d '\r' | LC_ALL=C sort) || true
+    if [ "$listed" != "$(ls "$names/预设" | LC_ALL=C sort)" ]; then
+        echo "test-windows: morvane-cli.exe list 预设 ($locale_name) gave: $listed"
+        exit 1
+    fi
+    mkdir "$names/输出"
+    (cd "$names" && "${locale[@]}" wine "$cli_exe" convert -o 输出 预设 \
+        >/dev/null 2>&1)
+    if [ "$(ls "$names/输出" | LC_ALL=C sort)" != "$(printf '%s\n' Café.xmp 'Warm Evening.xmp' 柔和胶片.xmp)" ]; then
+        echo "test-windows: morvane-cli.exe convert 预设 ($locale_name) wrote: $(ls "$names/输出")"
+        exit 1
+    fi
+    rm -rf "$names/输出"
+    echo "  $locale_name: 预设 lists and converts Café, Warm Evening and 柔和胶片"
+done
+rm -rf "$names"
+wineserver -k 2>/dev/null || true
+
+echo "Morvane.exe driven from outside, Simplified Chinese locale:"
+scripts/with-xvfb.sh scripts/test-windows-window.sh "$build" "$native_cli"
 wineserver -k 2>/dev/null || true
 echo "test-windows: ok"

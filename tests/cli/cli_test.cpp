@@ -114,6 +114,18 @@ TEST(CliConvert, ChineseCodePageIsAccepted) {
         << result.err;
 }
 
+// The code page is the presets' text's; names keep the file system's rule. Read as code page
+// 936, "中" (E4 B8 AD) would end in a lead byte that swallows the extension's dot.
+TEST(CliConvert, TheChineseCodePageLeavesFileNamesAlone) {
+    const test::TempFolder out;
+    const test::TempFolder in;
+    in.Write("\xE4\xB8\xAD.lrtemplate", "s = { value = { settings = { Exposure = 1 } } }");
+    in.Write("Caf\xC3\xA9.lrtemplate", "s = { value = { settings = { Exposure = 1 } } }");
+    const Result result = RunCli({"convert", "--code-page", "936", "-o", out.path(), in.path()});
+    ASSERT_EQ(result.status, kExitSuccess) << result.err;
+    EXPECT_EQ(out.Names(), (std::vector<std::string>{"Caf\xC3\xA9.xmp", "\xE4\xB8\xAD.xmp"}));
+}
+
 TEST(CliConvert, AFolderConvertsEveryListedPresetInScanOrder) {
     const test::TempFolder in;
     const test::TempFolder out;
@@ -190,6 +202,8 @@ TEST(CliProgress, IsDrawnOnlyWhenAsked) {
     std::ostringstream stderrText;
     cli::Run({"convert", "-o", out.path(), in.path()}, stdoutText, stderrText, true);
     EXPECT_NE(stderrText.str().find("2 / 2"), std::string::npos);
+    // Drawn again from the line's start and cleared with blanks: no escape codes.
+    EXPECT_EQ(stderrText.str().find('\x1B'), std::string::npos);
     EXPECT_EQ(stdoutText.str().find('\r'), std::string::npos);
     EXPECT_EQ(RunCli({"convert", "-o", out.path(), in.path()}).err.find('\r'), std::string::npos);
 }

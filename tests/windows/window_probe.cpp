@@ -4,7 +4,7 @@
 //   morvane_window_probe items CAPTION    the items of the list box in the window so captioned
 //   morvane_window_probe type TEXT        types TEXT (UTF-8) into the focused control
 // Output is UTF-8, one line per window or control:
-//   window CAPTION|CLASS|LEFT TOP RIGHT BOTTOM
+//   window CAPTION|CLASS|LEFT TOP RIGHT BOTTOM|CLIENT AREA LEFT TOP RIGHT BOTTOM
 //   control ID|CLASS|LEFT TOP RIGHT BOTTOM|STYLE|TEXT      (screen coordinates, style in hex)
 #include <cstdio>
 #include <string>
@@ -80,7 +80,14 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM /*unused*/) {
 
 BOOL CALLBACK PrintWindow(HWND window, LPARAM /*unused*/) {
     if (IsWindowVisible(window)) {
-        Print("window " + OneLine(TextOf(window)) + "|" + ClassOf(window) + "|" + Where(window));
+        RECT client{};
+        GetClientRect(window, &client);
+        POINT corner{0, 0};
+        ClientToScreen(window, &corner);
+        Print("window " + OneLine(TextOf(window)) + "|" + ClassOf(window) + "|" + Where(window) +
+              "|" + std::to_string(corner.x) + " " + std::to_string(corner.y) + " " +
+              std::to_string(corner.x + client.right) + " " +
+              std::to_string(corner.y + client.bottom));
         EnumChildWindows(window, PrintControl, 0);
     }
     return TRUE;

@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# Drives the real Morvane.exe under Wine from outside, as a Simplified Chinese Windows user
+# would: a fresh Wine prefix in a Chinese locale (code page 936) on a virtual X screen, mouse
+# clicks with xdotool, typing and reading the windows with a small helper that runs inside Wine.
+# Every file the window writes must equal the Linux build's conversion of the same preset.
+# Usage (inside an X server, as test-windows.sh runs it through xvfb-run):
+#   scripts/test-windows-window.sh BUILD_DIR NATIVE_CLI [SCREENSHOT.png]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$1
+native_cli=$2
+screenshot=${3:-}
+
+work=$(mktemp -d)
+export WINEPREFIX="$work/wine-prefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+chinese=(env LOCPATH="$PWD/$build/locale" LC_ALL=zh_CN.UTF-8 LANG=zh_CN.UTF-8)
+probe_exe="$PWD/$build/tests/morvane_window_probe.exe"
+morvane_exe="$PWD/$build/ui/win32/Morvane.exe"
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "test-windows: Morvane.exe: $*"
+    probe windows | sed 's/^/    /' || true
+    exit 1
+}
+
+probe() {
+    "${chinese[@]}" wine "$probe_exe" "$@" 2>/dev/null | tr -d '\r'
+}
+
+# The line of the control with this identifier in the main window, or of the first control of
+# another window whose class and text match.
+control_line() {
+    probe windows | grep -m1 -E "$1" || true
+}
+
+# Clicks the middle of the control whose probe line matches the pattern (times: 1 or 2).
+click() {
+    local line left top right bottom
+    line=$(control_line "$1")
+    [ -n "$line" ] || fail "no control matches $1"
+    read -r left top right bottom <<<"$(cut -d'|' -f3 <<<"$line")"
+    xdotool mousemove $(((left + right) / 2)) $(((top + bottom) / 2)) click --repeat "${2:-1}" \
+        --delay 120 1
+    sleep 0.5
+}
+
+# Waits up to 30 s for a window or control matching the pattern.
+wait_for() {
+    for _ in $(seq 60); do
+        if probe windows | grep -q -E "$1"; then
+            return 0
+        fi
+        sleep 0.5
+    done
+    fail "waited in vain for $1"
+}
+
+# Waits up to 30 s for the list to show exactly these lines (in any order).
+wait_for_items() {
+    local expected listed
+    expected=$(LC_ALL=C sort <<<"$1")
+    for _ in $(seq 60); do
+        listed=$(probe items Morvane | LC_ALL=C sort)
+        [ "$listed" = "$expected" ] && return 0
+        sleep 0.5
+    done
+    fail "the list shows \"$listed\", not \"$expected\""
+}
+
+# Replaces the text of a box: click it, select everything, type the new text.
+type_into() {
+    click "^control $1\\|"
+    xdotool key End shift+Home BackSpace
+    probe type "$2"
+    sleep 1
+}
+
+# Waits for the information box with this text and closes it with its OK button.
+expect_info_box() {
+    wait_for "\\|Static\\|.*\\|$1\$"
+    click "^control 1\\|Button\\|"
+    for _ in $(seq 20); do
+        probe windows | grep -q "|Static|" || return 0
+        sleep 0.5
+    done
+    fail "the box \"$1\" stayed open"
+}
+
+# The same presets converted by the Linux build in code page 936, for comparison.
+same_as_linux() {
+    local flavour=$1 out=$2 expected
+    expected=$(mktemp -d)
+    "$native_cli" convert --flavour "$flavour" --code-page 936 -o "$expected" "$work/d/预设"/*.lrtemplate \
+        >/dev/null 2>&1
+    for file in "$expected"/*.xmp; do
+        cmp -s "$file" "$out/$(basename "$file")" ||
+            fail "$(basename "$file") differs from the Linux build's $flavour conversion"
+    done
+    rm -rf "$expected"
+}
+
+echo "Creating a fresh Wine prefix in a Chinese locale..."
+"${chinese[@]}" wineboot --init >/dev/null 2>&1 || true
+wineserver -w
+
+# The folders on drive D:, as a user's would be.
+mkdir -p "$work/d/预设" "$work/d/输出"
+ln -s "$work/d" "$WINEPREFIX/dosdevices/d:"
+cp examples/*.lrtemplate "$work/d/预设/"
+source_folder='D:\预设'
+destination_folder='D:\输出'
+
+
+(cd "$work" && "${chinese[@]}" wine "$morvane_exe" >/dev/null 2>&1 &)
+wait_for '^window Morvane\|MorvaneForm1\|'
+echo "  the window appears with the caption \"Morvane\""
+
+type_into 102 "$source_folder"
+wait_for_items "$(ls "$work/d/预设")"
+echo "  a folder typed into Edit1 lists its presets, the Chinese-named one too"
+type_into 106 "$destination_folder"
+
+if [ -n "$screenshot" ]; then
+    read -r left top right bottom <<<"$(probe windows | grep -m1 '^window Morvane|MorvaneForm1|' |
+        cut -d'|' -f4)"
+    xwd -root -silent >"$work/screen.xwd"
+    scripts/xwd-to-png.py "$work/screen.xwd" "$screenshot" "$left" "$top" \
+        $((right - left)) $((bottom - top))
+    echo "  screenshot written to $screenshot"
+fi
+
+first=$(probe items Morvane | head -1)
+click '^control 101\|' 1
+list_line=$(control_line '^control 101\|')
+read -r left top right bottom <<<"$(cut -d'|' -f3 <<<"$list_line")"
+xdotool mousemove $((left + 40)) $((top + 9)) click --repeat 2 --delay 120 1
+expect_info_box "转换完成"
+[ "$(ls "$work/d/输出")" = "${first%.*}.xmp" ] || fail "a double-click wrote: $(ls "$work/d/输出")"
+echo "  a double-click converts one preset and says 转换完成"
+
+click '^control 100\|'
+expect_info_box "转换全部完成"
+same_as_linux old "$work/d/输出"
+click '^control 107\|'
+expect_info_box "转换全部完成"
+same_as_linux new "$work/d/输出"
+echo "  both batch buttons say 转换全部完成 and write what the Linux build writes"
+
+type_into 106 "$destination_folder\\没有"
+click '^control 100\|'
+expect_info_box "不存在目标目录（未装ACR或不在缺省目录）"
+echo "  a missing destination folder is reported"
+
+click '^control 103\|'
+wait_for '\|Button\|.*\|(取消|Cancel)$'
+click '\|Button\|.*\|(取消|Cancel)$'
+wait_for_items ""
+[ -z "$(control_line '^control 102\|' | cut -d'|' -f5)" ] || fail "Cancel left Edit1 filled"
+echo "  Cancel in the folder picker empties Edit1 and the list"
+echo "  Morvane.exe: ok"
