@@ -21,6 +21,20 @@ constexpr int kFirstControlId = 100;
 constexpr int kModernSelectedCommand = 200;
 constexpr int kModernAllCommand = 201;
 
+// What a click on each button runs.
+Form1Logic::Handler ClickHandlerOf(std::string_view button) {
+    if (button == "BitBtn1") {
+        return &Form1Logic::BitBtn1Click;
+    }
+    if (button == "BitBtn3") {
+        return &Form1Logic::BitBtn3Click;
+    }
+    if (button == "BitBtn4") {
+        return &Form1Logic::BitBtn4Click;
+    }
+    return &Form1Logic::BitBtn5Click;
+}
+
 int IndexOf(std::string_view name) {
     const auto found = std::find_if(kControls.begin(), kControls.end(),
                                     [&](const ControlLayout& c) { return c.name == name; });
@@ -219,26 +233,20 @@ void Win32Form1::Command(int control, int notification) {
     if (index < 0 || static_cast<std::size_t>(index) >= kControls.size()) {
         return;
     }
-    const std::string_view name = kControls[static_cast<std::size_t>(index)].name;
-    const bool gotFocus = notification == EN_SETFOCUS || notification == LBN_SETFOCUS;
-    const bool lostFocus = notification == EN_KILLFOCUS || notification == LBN_KILLFOCUS;
-    if (name != "BitBtn1" && name != "BitBtn3" && name != "BitBtn4" && name != "BitBtn5") {
-        if (gotFocus) {
-            inputMethod_.ControlFocused();
-        } else if (lostFocus) {
-            inputMethod_.ControlLeft();
+    const ControlLayout& layout = kControls[static_cast<std::size_t>(index)];
+    if (layout.kind == ControlKind::Button) {
+        if (notification == BN_CLICKED) {
+            logic_.Handle(ClickHandlerOf(layout.name));
         }
+        return;
     }
-    if (notification == EN_CHANGE && name == "Edit1") {
+    // The text controls switch to the preferred input method while they have the focus.
+    if (notification == EN_SETFOCUS || notification == LBN_SETFOCUS) {
+        inputMethod_.ControlFocused();
+    } else if (notification == EN_KILLFOCUS || notification == LBN_KILLFOCUS) {
+        inputMethod_.ControlLeft();
+    } else if (notification == EN_CHANGE && layout.name == "Edit1") {
         logic_.Handle(&Form1Logic::Edit1Change);
-    } else if (notification == BN_CLICKED && name == "BitBtn1") {
-        logic_.Handle(&Form1Logic::BitBtn1Click);
-    } else if (notification == BN_CLICKED && name == "BitBtn3") {
-        logic_.Handle(&Form1Logic::BitBtn3Click);
-    } else if (notification == BN_CLICKED && name == "BitBtn4") {
-        logic_.Handle(&Form1Logic::BitBtn4Click);
-    } else if (notification == BN_CLICKED && name == "BitBtn5") {
-        logic_.Handle(&Form1Logic::BitBtn5Click);
     }
 }
 
