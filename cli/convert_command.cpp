@@ -1,17 +1,18 @@
 #include "cli/convert_command.h"
 
 #include "cli/preset_inputs.h"
+#include "cli/preset_preparation.h"
 #include "cli/printable_path.h"
 #include "cli/progress.h"
 #include "cli/run.h"
+#include "cli/work_ahead.h"
 #include "engine/preset_kind.h"
 #include "engine/text/path.h"
 #include "engine/text/text.h"
 #include "platform/interruption.h"
-#include "presets/archive_reader.h"
 #include "presets/destination_guard.h"
 
-#include <memory>
+#include <exception>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <set>
@@ -48,65 +49,55 @@ void PrintList(std::ostream& out, const char* label, const std::vector<std::stri
 // What became of one preset.
 enum class Outcome { Converted, Kept, Skipped, Failed };
 
-// Why a preset is passed over without trying: not a develop preset by its name, or empty when
-// its bytes must tell.
-std::string ReasonToSkipByName(const PresetInput& preset) {
-    if (preset.name.starts_with("._")) {
-        return "a macOS resource file, not a preset";
-    }
-    if (preset.named && !LowerAscii(preset.name).ends_with(".lrtemplate")) {
-        return "not a .lrtemplate file";
-    }
-    return {};
-}
+// How far the reading and converting of presets runs ahead of their writing: a few presets,
+// or this many bytes of them, whichever is less (one preset at least).
+constexpr std::size_t kPresetsAhead = 8;
+constexpr std::size_t kBytesAhead = std::size_t{64} << 20;
 
-// The bytes of the presets, read from their files or from their archives in order.
-class PresetReader {
+// Hands a prepared preset back to the thread that made it once the caller is done with it.
+class GiveBackWhenDone {
 public:
-    explicit PresetReader(const CodePage& codePage) : codePage_(codePage) {}
-
-    // Throws the file errors of reading.
-    std::string_view Read(const PresetInput& preset) {
-        if (preset.archive.empty()) {
-            file_ = ReadWholeFile(preset.file);
-            return file_.View();
-        }
-        if (!archive_ || archivePath_ != preset.archive) {
-            archive_ = std::make_unique<ArchiveReader>(preset.archive, codePage_);
-            archivePath_ = preset.archive;
-        }
-        // Members come in the order they were listed: move on to this one.
-        while (const auto member = archive_->NextFile()) {
-            if (*member == preset.member) {
-                member_ = archive_->ReadFile();
-                return member_;
-            }
-        }
-        throw FileOpenError(preset.shown, "No longer in the archive");
-    }
+    GiveBackWhenDone(WorkAhead<PreparedPreset>& ahead, PreparedPreset& prepared)
+        : ahead_(ahead), prepared_(prepared) {}
+    GiveBackWhenDone(const GiveBackWhenDone&) = delete;
+    GiveBackWhenDone& operator=(const GiveBackWhenDone&) = delete;
+    ~GiveBackWhenDone() { ahead_.GiveBack(std::move(prepared_)); }
 
 private:
-    const CodePage& codePage_;
-    FileBytes file_;
-    std::string member_;
-    std::unique_ptr<ArchiveReader> archive_;
-    std::string archivePath_;
+    WorkAhead<PreparedPreset>& ahead_;
+    PreparedPreset& prepared_;
 };
 
-// Converts the presets one by one; counts what became of them.
+// Converts the presets in order; counts what became of them. The presets are read and
+// converted on a second thread a few ahead of the one that checks their destinations, writes
+// them and tells the user, which keeps every decision and message in the presets' order.
 class ConvertRun {
 public:
-    ConvertRun(const ConvertOptions& options, std::ostream& out, std::ostream& err,
-               std::size_t total)
-        : options_(options), out_(out), err_(err), progress_(err, options.showProgress, total),
-          reader_(options.codePage), total_(total) {}
+    ConvertRun(const ConvertOptions& options, const std::vector<PresetInput>& presets,
+               std::ostream& out, std::ostream& err)
+        : options_(options), presets_(presets), out_(out), err_(err),
+          progress_(err, options.showProgress, presets.size()),
+          preparer_({.output = options.output,
+                     .codePage = options.codePage,
+                     .dryRun = options.dryRun,
+                     .wantReport = options.report || options.json,
+                     .group = options.group}),
+          ahead_(
+              presets.size(),
+              [this](std::size_t index) { return preparer_.Prepare(presets_[index]); },
+              [](const PreparedPreset& prepared) { return prepared.Size(); }, kPresetsAhead,
+              kBytesAhead) {}
 
-    // False once the run is to stop (a failure with --stop-on-error).
-    bool Convert(const PresetInput& preset) {
+    // Converts the next preset, in the order of the list. False once the run is to stop (a
+    // failure with --stop-on-error).
+    bool ConvertNext() {
+        const PresetInput& preset = presets_[next_++];
+        PreparedPreset prepared = ahead_.Take();
         const std::string destination = DestinationFor(
             JoinPath(options_.destinationFolder, preset.relativeFolder), preset.name);
+        const GiveBackWhenDone done(ahead_, prepared);
         try {
-            Count(ConvertOne(preset, destination));
+            Count(ConvertOne(preset, prepared, destination));
         } catch (const FileError& error) {
             Count(Outcome::Failed);
             Tell(preset, destination, Outcome::Failed, error.Detail(), nullptr);
@@ -122,7 +113,7 @@ public:
     int Finish() {
         progress_.Clear();
         err_ << (options_.dryRun ? "Would convert " : "Converted ") << converted_ << " of "
-             << total_ << (total_ == 1 ? " preset" : " presets");
+             << presets_.size() << (presets_.size() == 1 ? " preset" : " presets");
         for (const auto& [count, label] :
              {std::pair{kept_, " kept as they were"}, std::pair{skipped_, " skipped"},
               std::pair{failed_, " failed"}}) {
@@ -130,15 +121,16 @@ public:
                 err_ << ", " << count << label;
             }
         }
-        if (total_ > Attempted()) {
-            err_ << ", " << total_ - Attempted() << " not attempted";
+        if (presets_.size() > Attempted()) {
+            err_ << ", " << presets_.size() - Attempted() << " not attempted";
         }
         err_ << ".\n";
         return failed_ > 0 ? kExitSomeFailed : kExitSuccess;
     }
 
 private:
-    Outcome ConvertOne(const PresetInput& preset, std::string destination) {
+    Outcome ConvertOne(const PresetInput& preset, const PreparedPreset& prepared,
+                       std::string destination) {
         // What the destination name holds now, asked once.
         const std::optional<FileIdentity> there = IdentityOfEntry(destination);
         // A preset never writes over itself, nor over what this run wrote from another (unless
@@ -150,10 +142,11 @@ private:
             Tell(preset, {}, Outcome::Skipped, reason, nullptr);
             return Outcome::Skipped;
         }
-        const std::string_view bytes = reader_.Read(preset);
-        std::string warning;
-        if (const auto skip = ReasonToSkip(bytes, warning); !skip.empty()) {
-            Tell(preset, {}, Outcome::Skipped, skip, nullptr);
+        if (prepared.readFailure) {
+            std::rethrow_exception(prepared.readFailure);
+        }
+        if (!prepared.skipReason.empty()) {
+            Tell(preset, {}, Outcome::Skipped, prepared.skipReason, nullptr);
             return Outcome::Skipped;
         }
         const bool exists = there.has_value() || Planned(destination);
@@ -164,9 +157,9 @@ private:
         if (exists && options_.existing == Existing::Rename) {
             destination = FreeNameBeside(destination);
         }
-        if (!warning.empty()) {
+        if (!prepared.warning.empty()) {
             progress_.Clear();
-            err_ << "morvane-cli: warning: " << preset.shown << ": " << warning << '\n';
+            err_ << "morvane-cli: warning: " << preset.shown << ": " << prepared.warning << '\n';
         }
         if (options_.dryRun) {
             CheckPlanned(preset, destination);
@@ -178,42 +171,20 @@ private:
         if (!preset.relativeFolder.empty() && madeFolders_.insert(preset.relativeFolder).second) {
             CreateFoldersFor(destination);
         }
-        const ConversionOptions conversion{.codePage = options_.codePage,
-                                           .wantReport = options_.report || options_.json,
-                                           .group = options_.group.empty() ? preset.group
-                                                                           : options_.group};
-        WrittenPreset written;
         try {
-            written =
-                ConvertPresetBytes(options_.output, bytes, preset.shown, destination, conversion);
+            if (prepared.conversionFailure) {
+                std::rethrow_exception(prepared.conversionFailure);
+            }
         } catch (const NotADevelopPresetFile&) {
             // A table that reads well but is no develop preset is passed over.
-            Tell(preset, {}, Outcome::Skipped, KindOfPreset(bytes).reason, nullptr);
+            Tell(preset, {}, Outcome::Skipped, KindOfPreset(prepared.source.View()).reason,
+                 nullptr);
             return Outcome::Skipped;
         }
-        guard_.Record(preset.shown, written.file);
-        Tell(preset, destination, Outcome::Converted, exists ? "replaced" : "", &written.report);
+        guard_.Record(preset.shown, WriteWholeFile(destination, prepared.converted->bytes));
+        Tell(preset, destination, Outcome::Converted, exists ? "replaced" : "",
+             &prepared.converted->report);
         return Outcome::Converted;
-    }
-
-    // Why the preset with these bytes is passed over, or empty; `warning` receives what the
-    // user should know of one that is converted all the same.
-    std::string ReasonToSkip(std::string_view bytes, std::string& warning) const {
-        if (!OpensWithALuaTable(bytes)) {
-            return kNoLuaTable;
-        }
-        // The modern output reads the table itself and says what it is.
-        if (options_.output == Output::Modern) {
-            return {};
-        }
-        const PresetKind kind = KindOfPreset(bytes);
-        if (kind.kind == PresetKind::Kind::NotDevelop) {
-            return kind.reason;
-        }
-        if (kind.kind == PresetKind::Kind::UnreadableTable) {
-            warning = kind.reason + "; converted line by line";
-        }
-        return {};
     }
 
     bool Planned(const std::string& destination) const {
@@ -322,18 +293,21 @@ private:
     }
 
     const ConvertOptions& options_;
+    const std::vector<PresetInput>& presets_;
     std::ostream& out_;
     std::ostream& err_;
     Progress progress_;
-    PresetReader reader_;
     DestinationGuard guard_;
     std::set<std::string> planned_;
     std::set<std::string> madeFolders_;
-    std::size_t total_;
     std::size_t converted_ = 0;
     std::size_t kept_ = 0;
     std::size_t skipped_ = 0;
     std::size_t failed_ = 0;
+    std::size_t next_ = 0;
+    PresetPreparer preparer_;
+    // Last: its thread starts once everything it uses exists, and stops before it goes.
+    WorkAhead<PreparedPreset> ahead_;
 };
 
 // When nothing was found: the folders whose presets --recursive would find.
@@ -375,11 +349,11 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
         err << "morvane-cli: no preset found\n";
         return kExitSomeFailed;
     }
-    ConvertRun run(options, out, err, presets.size());
+    ConvertRun run(options, presets, out, err);
     try {
-        for (const auto& preset : presets) {
+        for (std::size_t i = 0; i < presets.size(); ++i) {
             ThrowIfInterrupted();
-            if (!run.Convert(preset)) {
+            if (!run.ConvertNext()) {
                 break;
             }
         }

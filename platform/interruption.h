@@ -24,4 +24,8 @@ void CatchInterruptions();
 // Throws Interrupted once a request has come.
 void ThrowIfInterrupted();
 
+// Called first on a helper thread: the requests go to the program's other threads, so that
+// none of the helper's reads or writes is cut short by one.
+void LeaveInterruptionsToOtherThreads();
+
 } // namespace morvane

@@ -21,14 +21,13 @@ ConversionReport ConvertPresetFile(Output output, const std::string& sourcePath,
                                    const std::string& destinationPath,
                                    const ConversionOptions& options) {
     const FileBytes source = ReadWholeFile(sourcePath);
-    return ConvertPresetBytes(output, source.View(), FullPathOf(sourcePath), destinationPath,
-                              options)
-        .report;
+    Converted converted = ConvertPresetText(output, source.View(), FullPathOf(sourcePath), options);
+    WriteWholeFile(destinationPath, converted.bytes);
+    return std::move(converted.report);
 }
 
-WrittenPreset ConvertPresetBytes(Output output, std::string_view bytes,
-                                 const std::string& sourceName, const std::string& destinationPath,
-                                 const ConversionOptions& options) {
+Converted ConvertPresetText(Output output, std::string_view bytes, const std::string& sourceName,
+                            const ConversionOptions& options) {
     const std::string name = FileNameOf(sourceName, NativePathStyle(), FileNameCodePage());
     const std::string stem =
         name.substr(0, name.size() - ExtOf(name, NativePathStyle(), FileNameCodePage()).size());
@@ -36,16 +35,13 @@ WrittenPreset ConvertPresetBytes(Output output, std::string_view bytes,
     if (withTitle.fallbackTitle.empty()) {
         withTitle.fallbackTitle = stem;
     }
-    Converted converted;
     try {
-        converted = Convert(output, bytes, withTitle);
+        return Convert(output, bytes, withTitle);
     } catch (const NotADevelopPreset& error) {
         throw NotADevelopPresetFile(sourceName, error.what());
     } catch (const PresetFormatError& error) {
         throw PresetReadError(sourceName, error.what());
     }
-    const FileIdentity written = WriteWholeFile(destinationPath, converted.bytes);
-    return {std::move(converted.report), written};
 }
 
 } // namespace morvane

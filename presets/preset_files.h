@@ -49,15 +49,10 @@ ConversionReport ConvertPresetFile(Output output, const std::string& sourcePath,
                                    const std::string& destinationPath,
                                    const ConversionOptions& options);
 
-// The same for a preset's bytes read elsewhere (from an archive, say): `sourceName` is the
-// path or name the messages give it, and its last part names an untitled preset.
-// Returns the report and the identity of the file written.
-struct WrittenPreset {
-    ConversionReport report;
-    FileIdentity file;
-};
-WrittenPreset ConvertPresetBytes(Output output, std::string_view bytes,
-                                 const std::string& sourceName, const std::string& destinationPath,
-                                 const ConversionOptions& options);
+// The conversion of a preset's bytes read elsewhere (from an archive, say), not yet written:
+// `sourceName` is the path or name the messages give it, and its last part names an untitled
+// preset. Throws NotADevelopPresetFile or PresetReadError, as ConvertPresetFile does.
+Converted ConvertPresetText(Output output, std::string_view bytes, const std::string& sourceName,
+                            const ConversionOptions& options);
 
 } // namespace morvane

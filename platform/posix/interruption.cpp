@@ -1,12 +1,16 @@
 #include "platform/interruption.h"
 
+#include <atomic>
 #include <csignal>
+#include <pthread.h>
 
 namespace morvane {
 namespace {
 
 // The one piece of state a signal handler may set: the signal that came, 0 before one does.
-volatile std::sig_atomic_t requested = 0;
+// Lock-free, so the handler may set it and any thread read it.
+std::atomic<int> requested{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 extern "C" void Record(int signalNumber) {
     requested = signalNumber;
@@ -26,9 +30,17 @@ void CatchInterruptions() {
 }
 
 void ThrowIfInterrupted() {
-    if (requested != 0) {
-        throw Interrupted(requested);
+    if (const int signalNumber = requested.load(); signalNumber != 0) {
+        throw Interrupted(signalNumber);
     }
+}
+
+void LeaveInterruptionsToOtherThreads() {
+    sigset_t requests;
+    sigemptyset(&requests);
+    sigaddset(&requests, SIGINT);
+    sigaddset(&requests, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &requests, nullptr);
 }
 
 } // namespace morvane

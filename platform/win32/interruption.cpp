@@ -27,6 +27,10 @@ void CatchInterruptions() {
     SetConsoleCtrlHandler(Record, TRUE);
 }
 
+void LeaveInterruptionsToOtherThreads() {
+    // The console's requests come on a thread of their own and only record themselves.
+}
+
 void ThrowIfInterrupted() {
     const int signalNumber = requested.load();
     if (signalNumber != 0) {

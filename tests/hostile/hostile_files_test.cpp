@@ -1,6 +1,8 @@
 // Files and folders from a hostile or broken world, fed to morvane-cli and the engine: for
 // each, what the user is told and what is left on disk.
 #include "cli/cli_runner.h"
+#include "engine/text/path.h"
+#include "presets/preset_scan.h"
 #include "support/scratch_mount.h"
 #include "support/temp_folder.h"
 #include "support/xmp_reader.h"
@@ -150,32 +152,34 @@ TEST(HostileDestination, AFolderWhereThePresetWouldGoIsLeftAlone) {
     EXPECT_TRUE(fs::is_directory(out / "p.xmp/inside"));
 }
 
+// Presets are read a few ahead of being written; the last of a long list is not read yet when
+// the first is written.
 TEST(HostileSource, APresetThatVanishesDuringABatchFailsAloneAndTheRestConvert) {
     const TempFolder in;
     const TempFolder out;
-    for (const char* name : {"a.lrtemplate", "b.lrtemplate", "c.lrtemplate"}) {
-        in.Write(name, kPreset);
+    constexpr int kCount = 40;
+    for (int i = 0; i < kCount; ++i) {
+        in.Write("p" + std::to_string(i) + ".lrtemplate", kPreset);
     }
-    // After the first preset is written, one not yet converted disappears.
-    std::string vanished;
+    const std::string vanished = ListPresetNames(in.path(), NativePathStyle()).back();
+    // After the first preset is written, the last one disappears.
+    bool removed = false;
     FlushHook errors([&] {
-        for (const char* stem : {"a", "b", "c"}) {
-            if (vanished.empty() && !fs::exists(out / (std::string(stem) + ".xmp"))) {
-                vanished = stem;
-                fs::remove(in / (vanished + ".lrtemplate"));
-            }
+        if (!removed && !out.Names().empty()) {
+            removed = true;
+            fs::remove(in / vanished);
         }
     });
     std::ostream err(&errors);
     std::ostringstream written;
     const int status = cli::Run({"convert", "-o", out.path(), in.path()}, written, err, true);
-    ASSERT_FALSE(vanished.empty());
+    ASSERT_TRUE(removed);
     EXPECT_EQ(status, kExitSomeFailed);
-    EXPECT_TRUE(Contains(errors.str(), "morvane-cli: Cannot open file \"" + in.path() + "/" +
-                                           vanished + ".lrtemplate\". No such file or directory\n"))
+    EXPECT_TRUE(Contains(errors.str(), "morvane-cli: Cannot open file \"" + (in / vanished) +
+                                           "\". No such file or directory\n"))
         << errors.str();
-    EXPECT_TRUE(Contains(errors.str(), "Converted 2 of 3 presets, 1 failed.\n"));
-    EXPECT_EQ(out.Names().size(), 2u);
+    EXPECT_TRUE(Contains(errors.str(), "Converted 39 of 40 presets, 1 failed.\n"));
+    EXPECT_EQ(out.Names().size(), 39u);
 }
 
 TEST(HostileSource, PipesDevicesAndBrokenLinksFailWithoutWaitingAndTheRestConvert) {

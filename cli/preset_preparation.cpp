@@ -1,0 +1,97 @@
+#include "cli/preset_preparation.h"
+
+#include "engine/preset_kind.h"
+#include "engine/text/text.h"
+#include "platform/file_errors.h"
+#include "platform/files.h"
+#include "presets/archive_reader.h"
+#include "presets/preset_files.h"
+
+namespace morvane::cli {
+
+std::string ReasonToSkipByName(const PresetInput& preset) {
+    if (preset.name.starts_with("._")) {
+        return "a macOS resource file, not a preset";
+    }
+    if (preset.named && !LowerAscii(preset.name).ends_with(".lrtemplate")) {
+        return "not a .lrtemplate file";
+    }
+    return {};
+}
+
+std::size_t PreparedPreset::Size() const {
+    return source.View().size() + (converted ? converted->bytes.size() : 0);
+}
+
+PresetPreparer::PresetPreparer(PreparationOptions options) : options_(std::move(options)) {}
+
+PresetPreparer::~PresetPreparer() = default;
+
+PreparedPreset PresetPreparer::Prepare(const PresetInput& preset) noexcept {
+    PreparedPreset prepared;
+    if (!ReasonToSkipByName(preset).empty()) {
+        return prepared;
+    }
+    try {
+        prepared.source = Read(preset);
+    } catch (...) {
+        prepared.readFailure = std::current_exception();
+        return prepared;
+    }
+    try {
+        const std::string_view bytes = prepared.source.View();
+        prepared.skipReason = ReasonToSkip(bytes, prepared.warning);
+        if (prepared.skipReason.empty() && !options_.dryRun) {
+            const ConversionOptions conversion{.codePage = options_.codePage,
+                                               .wantReport = options_.wantReport,
+                                               .group = options_.group.empty() ? preset.group
+                                                                               : options_.group};
+            prepared.converted =
+                ConvertPresetText(options_.output, bytes, preset.shown, conversion);
+        }
+    } catch (...) {
+        prepared.conversionFailure = std::current_exception();
+    }
+    return prepared;
+}
+
+PresetBytes PresetPreparer::Read(const PresetInput& preset) {
+    PresetBytes bytes;
+    if (preset.archive.empty()) {
+        bytes.file = ReadWholeFile(preset.file);
+        return bytes;
+    }
+    if (!archive_ || archivePath_ != preset.archive) {
+        archive_ = std::make_unique<ArchiveReader>(preset.archive, options_.codePage);
+        archivePath_ = preset.archive;
+    }
+    // Members come in the order they were listed: move on to this one.
+    while (const auto member = archive_->NextFile()) {
+        if (*member == preset.member) {
+            bytes.member = archive_->ReadFile();
+            bytes.inArchive = true;
+            return bytes;
+        }
+    }
+    throw FileOpenError(preset.shown, "No longer in the archive");
+}
+
+std::string PresetPreparer::ReasonToSkip(std::string_view bytes, std::string& warning) const {
+    if (!OpensWithALuaTable(bytes)) {
+        return kNoLuaTable;
+    }
+    // The modern output reads the table itself and says what it is.
+    if (options_.output == Output::Modern) {
+        return {};
+    }
+    const PresetKind kind = KindOfPreset(bytes);
+    if (kind.kind == PresetKind::Kind::NotDevelop) {
+        return kind.reason;
+    }
+    if (kind.kind == PresetKind::Kind::UnreadableTable) {
+        warning = kind.reason + "; converted line by line";
+    }
+    return {};
+}
+
+} // namespace morvane::cli

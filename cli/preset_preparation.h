@@ -1,0 +1,83 @@
+#pragma once
+
+#include "cli/preset_inputs.h"
+#include "engine/conversion.h"
+#include "platform/file_bytes.h"
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morvane {
+class ArchiveReader;
+}
+
+namespace morvane::cli {
+
+// Why a preset is passed over without reading it: not a develop preset by its name; empty
+// when its bytes must tell.
+std::string ReasonToSkipByName(const PresetInput& preset);
+
+// A preset's bytes, owned: its file's, or its archive member's.
+struct PresetBytes {
+    FileBytes file;
+    std::string member;
+    bool inArchive = false;
+
+    std::string_view View() const { return inArchive ? std::string_view(member) : file.View(); }
+};
+
+// All that can be worked out of a preset before its output is written: its bytes, whether they
+// make it skip, and their conversion. A failure is kept, to be raised where converting one
+// preset at a time meets it: the read's where the bytes are wanted, the conversion's where
+// the output is.
+struct PreparedPreset {
+    PresetBytes source;
+    std::exception_ptr readFailure;
+    // Why the bytes say to pass the preset over; empty when they do not.
+    std::string skipReason;
+    // What the user should know of a preset that is converted all the same.
+    std::string warning;
+    std::optional<Converted> converted;
+    std::exception_ptr conversionFailure;
+
+    // The memory it holds, in bytes.
+    std::size_t Size() const;
+};
+
+// What the preparation of a run's presets needs to know of the run.
+struct PreparationOptions {
+    Output output = Output::Old;
+    CodePage codePage = CodePage::SingleByte();
+    // Gives only the bytes and the reasons to skip: nothing is converted.
+    bool dryRun = false;
+    bool wantReport = false;
+    // The group every modern output is listed under, when not the preset's own.
+    std::string group;
+};
+
+// Prepares a run's presets, one after the other in the run's order (archive members are read
+// as their archive yields them). Shares nothing with the rest of the run, so it can work on a
+// thread of its own.
+class PresetPreparer {
+public:
+    explicit PresetPreparer(PreparationOptions options);
+    PresetPreparer(const PresetPreparer&) = delete;
+    PresetPreparer& operator=(const PresetPreparer&) = delete;
+    ~PresetPreparer();
+
+    PreparedPreset Prepare(const PresetInput& preset) noexcept;
+
+private:
+    // Throws the file errors of reading.
+    PresetBytes Read(const PresetInput& preset);
+    std::string ReasonToSkip(std::string_view bytes, std::string& warning) const;
+
+    PreparationOptions options_;
+    std::unique_ptr<ArchiveReader> archive_;
+    std::string archivePath_;
+};
+
+} // namespace morvane::cli
