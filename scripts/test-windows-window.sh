@@ -122,6 +122,28 @@ destination_folder='D:\输出'
 wait_for '^window Morvane\|MorvaneForm1\|'
 echo "  the window appears with the caption \"Morvane\""
 
+# Each control where the layout puts it, at 96 dots per inch: left, top, width and height in
+# the window's client area, and the buttons' captions.
+read -r client_left client_top _ <<<"$(probe windows | grep -m1 '^window Morvane|MorvaneForm1|' |
+    cut -d'|' -f4)"
+expected_layout="100 520 640 145 25 预设批量转换1
+101 488 128 441 497
+102 8 40 921 23
+103 8 8 169 25 LR预设文件目录...
+104 8 136 465 529
+105 8 72 201 25 存放ACR预设文件目录...
+106 8 104 921 23
+107 720 640 145 25 预设批量转换2"
+layout=$(probe windows | grep -E '^control 10[0-7]\|' | while IFS='|' read -r id class rect _ text; do
+    read -r left top right bottom <<<"$rect"
+    line="${id#control } $((left - client_left)) $((top - client_top)) $((right - left)) $((bottom - top))"
+    [ "$class" = "Button" ] && line="$line $text"
+    echo "$line"
+done | sort)
+[ "$layout" = "$expected_layout" ] || fail "the controls stand at:
+$layout"
+echo "  every control stands where the layout puts it, with its caption"
+
 type_into 102 "$source_folder"
 wait_for_items "$(ls "$work/d/预设")"
 echo "  a folder typed into Edit1 lists its presets, the Chinese-named one too"
