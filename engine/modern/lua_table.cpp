@@ -640,20 +640,6 @@ std::optional<LuaValue> LuaValue::Find(std::string_view name) const {
     return found;
 }
 
-std::string_view LuaField::Name() const {
-    const LuaDocument::Node& node = document_->At(node_);
-    return document_->TextOf(node.name, (node.flags & LuaDocument::kNameDecoded) != 0);
-}
-
-bool LuaField::IsPositional() const {
-    return (document_->At(node_).flags & LuaDocument::kPositional) != 0;
-}
-
-LuaFields::Iterator& LuaFields::Iterator::operator++() {
-    node_ = document_->At(node_).end;
-    return *this;
-}
-
 std::uint32_t LuaDocument::Add(const Node& node) {
     const auto chunk = static_cast<std::uint32_t>(chunks_.size());
     if (size_ == ChunkStart(chunk)) {

@@ -189,6 +189,21 @@ private:
     std::string decoded_;
 };
 
+// Walking a table's fields is the conversion's most frequent step: kept inline.
+inline LuaFields::Iterator& LuaFields::Iterator::operator++() {
+    node_ = document_->At(node_).end;
+    return *this;
+}
+
+inline std::string_view LuaField::Name() const {
+    const LuaDocument::Node& node = document_->At(node_);
+    return document_->TextOf(node.name, (node.flags & LuaDocument::kNameDecoded) != 0);
+}
+
+inline bool LuaField::IsPositional() const {
+    return (document_->At(node_).flags & LuaDocument::kPositional) != 0;
+}
+
 // Reads a whole preset file, whose bytes must outlive the document. Throws LuaSyntaxError;
 // never reads past `text` and refuses tables nested deeper than 100, and files of 4 GB or more.
 LuaDocument ReadLuaPreset(std::string_view text);
