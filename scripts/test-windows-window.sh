@@ -62,6 +62,17 @@ wait_for() {
     fail "waited in vain for $1"
 }
 
+# Waits up to 30 s for every window or control matching the pattern to go.
+wait_closed() {
+    for _ in $(seq 60); do
+        if ! probe windows | grep -q -E "$1"; then
+            return 0
+        fi
+        sleep 0.5
+    done
+    fail "$2"
+}
+
 # Waits up to 30 s for the list to show exactly these lines (in any order).
 wait_for_items() {
     local expected listed
@@ -180,10 +191,25 @@ click '^control 100\|'
 expect_info_box "不存在目标目录（未装ACR或不在缺省目录）"
 echo "  a missing destination folder is reported"
 
+# The pickers open on the folder their box names: OK on an unchanged one keeps it.
+click '^control 103\|'
+wait_for '\|Button\|.*\|(确定|OK)$'
+click '\|Button\|.*\|(确定|OK)$'
+wait_closed '\|Button\|.*\|(确定|OK)$' "OK on the unchanged picker did not close it"
+wait_for_items "$(ls "$work/d/预设")"
+[ "$(control_line '^control 102\|' | cut -d'|' -f5)" = "$source_folder" ] ||
+    fail "OK on the unchanged picker changed Edit1"
+echo "  the source picker opens on Edit1's folder: OK keeps it and the list"
+
+click '^control 105\|'
+wait_for '\|Button\|.*\|(取消|Cancel)$'
+click '\|Button\|.*\|(取消|Cancel)$'
+sleep 1
+[ -z "$(control_line '^control 106\|' | cut -d'|' -f5)" ] || fail "Cancel left Edit2 filled"
 click '^control 103\|'
 wait_for '\|Button\|.*\|(取消|Cancel)$'
 click '\|Button\|.*\|(取消|Cancel)$'
 wait_for_items ""
 [ -z "$(control_line '^control 102\|' | cut -d'|' -f5)" ] || fail "Cancel left Edit1 filled"
-echo "  Cancel in the folder picker empties Edit1 and the list"
+echo "  Cancel in either folder picker empties its box (and the list)"
 echo "  Morvane.exe: ok"
