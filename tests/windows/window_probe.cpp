@@ -6,6 +6,9 @@
 // Output is UTF-8, one line per window or control:
 //   window CAPTION|CLASS|LEFT TOP RIGHT BOTTOM|CLIENT AREA LEFT TOP RIGHT BOTTOM
 //   control ID|CLASS|LEFT TOP RIGHT BOTTOM|STYLE|TEXT      (screen coordinates, style in hex)
+#include "platform/console_output.h"
+#include "platform/win32/wide_text.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,23 +16,9 @@
 
 namespace {
 
-std::string Utf8(const std::wstring& wide) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length,
-                        nullptr, nullptr);
-    return utf8;
-}
-
-std::wstring Wide(const std::string& utf8) {
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                        length);
-    return wide;
-}
+using morvane::CommandLineArguments;
+using morvane::Utf8FromWide;
+using morvane::WideFromUtf8;
 
 void Print(const std::string& line) {
     const std::string withEnd = line + "\n";
@@ -50,7 +39,7 @@ std::wstring TextOf(HWND window) {
 std::string ClassOf(HWND window) {
     wchar_t name[256] = {};
     GetClassNameW(window, name, 255);
-    return Utf8(name);
+    return Utf8FromWide(name);
 }
 
 std::string Where(HWND window) {
@@ -66,7 +55,7 @@ std::string OneLine(std::wstring text) {
             c = L' ';
         }
     }
-    return Utf8(text.substr(0, 200));
+    return Utf8FromWide(text.substr(0, 200));
 }
 
 BOOL CALLBACK PrintControl(HWND control, LPARAM /*unused*/) {
@@ -107,7 +96,7 @@ BOOL CALLBACK FindList(HWND control, LPARAM search) {
 }
 
 int PrintItems(const std::string& caption) {
-    ListSearch search{Wide(caption)};
+    ListSearch search{WideFromUtf8(caption)};
     const HWND window = FindWindowW(nullptr, search.caption.c_str());
     if (window == nullptr) {
         return 1;
@@ -123,7 +112,7 @@ int PrintItems(const std::string& caption) {
         SendMessageW(search.list, LB_GETTEXT, static_cast<WPARAM>(i),
                      reinterpret_cast<LPARAM>(item.data()));
         item.resize(static_cast<std::size_t>(length));
-        Print(Utf8(item));
+        Print(Utf8FromWide(item));
     }
     return 0;
 }
@@ -131,7 +120,7 @@ int PrintItems(const std::string& caption) {
 // Each character as the keyboard would send it, whatever the keyboard layout is.
 int Type(const std::string& text) {
     std::vector<INPUT> inputs;
-    for (const wchar_t unit : Wide(text)) {
+    for (const wchar_t unit : WideFromUtf8(text)) {
         for (const DWORD flags :
              {DWORD{KEYEVENTF_UNICODE}, DWORD{KEYEVENTF_UNICODE | KEYEVENTF_KEYUP}}) {
             INPUT input{};
@@ -147,14 +136,8 @@ int Type(const std::string& text) {
 
 } // namespace
 
-int main() {
-    int count = 0;
-    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::vector<std::string> args;
-    for (int i = 1; i < count; ++i) {
-        args.push_back(Utf8(arguments[i]));
-    }
-    LocalFree(arguments);
+int main(int argc, char** argv) {
+    const std::vector<std::string> args = CommandLineArguments(argc, argv);
     if (args.size() == 1 && args[0] == "windows") {
         EnumWindows(PrintWindow, 0);
         return 0;
