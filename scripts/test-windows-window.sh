@@ -178,6 +178,18 @@ expect_info_box "转换完成"
 [ "$(ls "$work/d/输出")" = "${first%.*}.xmp" ] || fail "a double-click wrote: $(ls "$work/d/输出")"
 echo "  a double-click converts one preset and says 转换完成"
 
+# The list's context menu: its first command converts the selected preset for current Camera
+# Raw, keeping every setting.
+rm -f "$work/d/输出"/*
+xdotool mousemove $((left + 40)) $((top + 9)) click 1 click 3
+sleep 1
+xdotool key Down Return
+expect_info_box "转换完成"
+[ "$(ls "$work/d/输出")" = "${first%.*}.xmp" ] || fail "the list menu wrote: $(ls "$work/d/输出")"
+grep -q 'crs:PresetType="Normal"' "$work/d/输出/${first%.*}.xmp" ||
+    fail "the list menu did not write the modern flavour"
+echo "  the list's context menu converts the selected preset keeping every setting"
+
 click '^control 100\|'
 expect_info_box "转换全部完成"
 same_as_linux old "$work/d/输出"
