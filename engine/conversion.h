@@ -35,8 +35,8 @@ struct ConversionOptions {
     // The preset's name when it has no title of its own (the modern output names it).
     std::string_view fallbackTitle;
     // The report is made only when asked: for the old and new outputs it reads the preset's
-    // table, which their conversion never needs; the modern output then also lists every
-    // setting carried over (what it leaves behind and adds it always lists).
+    // table, which their conversion never needs, and the modern output's lists cost a text
+    // for nearly every setting.
     bool wantReport = false;
     // The group the modern output lists the preset under (Lightroom names it after the folder
     // that holds the preset); when empty, the preset's own group if it names one, else

@@ -131,7 +131,9 @@ Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackT
     const auto header = [&](std::string_view name, std::string_view written) {
         if (!lastIndex.Find(name)) {
             AppendAttribute(text, indent, name, written);
-            report.defaults.emplace_back(name);
+            if (wantReport) {
+                report.defaults.emplace_back(name);
+            }
         }
     };
     header("PresetType", "Normal");
@@ -161,19 +163,25 @@ Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackT
     for (const LuaField field : settings->Fields()) {
         const std::string_view key = field.Name();
         if (field.IsPositional()) {
-            report.leftBehind.emplace_back("an unnamed item of the settings table");
+            if (wantReport) {
+                report.leftBehind.emplace_back("an unnamed item of the settings table");
+            }
             continue;
         }
         if (lastIndex.SetAgainLater(field)) {
-            report.leftBehind.push_back(std::string(key) +
-                                        " (set again later in the table, which wins)");
+            if (wantReport) {
+                report.leftBehind.push_back(std::string(key) +
+                                            " (set again later in the table, which wins)");
+            }
             continue;
         }
         const LuaValue setting = field.Value();
         const Placed placed = Place(key, setting);
         switch (placed.placement) {
         case Placement::LeftBehind:
-            report.leftBehind.push_back(std::string(key) + " (" + placed.reason + ")");
+            if (wantReport) {
+                report.leftBehind.push_back(std::string(key) + " (" + placed.reason + ")");
+            }
             continue;
         case Placement::WrittenApart:
             hasHasSettings = hasHasSettings || key == "HasSettings";
@@ -199,10 +207,12 @@ Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackT
     }
     if (hasVignette && !lastIndex.Find("OverrideLookVignette")) {
         AppendAttribute(text, indent, "OverrideLookVignette", "True");
-        report.defaults.push_back("OverrideLookVignette (added as Lightroom adds it)");
+        if (wantReport) {
+            report.defaults.push_back("OverrideLookVignette (added as Lightroom adds it)");
+        }
     }
     AppendAttribute(text, indent, "HasSettings", "True");
-    if (!hasHasSettings) {
+    if (!hasHasSettings && wantReport) {
         report.defaults.push_back("HasSettings");
     }
 

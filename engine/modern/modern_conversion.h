@@ -10,7 +10,7 @@ namespace morvane {
 // from its table rather than matched line by line, written the way current Lightroom writes
 // presets. `fallbackTitle` names the preset when it has no title; `group` is the group it is
 // listed under (when empty, its own group if it names one, else "User Presets"). The report
-// lists the settings carried over only when `wantReport` asks for it. Throws
+// is filled only when `wantReport` asks for it. Throws
 // NotADevelopPreset for another kind of template, PresetFormatError for bad syntax.
 Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackTitle,
                         std::string_view group, bool wantReport);
