@@ -25,6 +25,11 @@ inline std::string_view TrimBlanksView(std::string_view text) {
     return text;
 }
 
+// Whether `byte` continues a UTF-8 character rather than starting one (10xxxxxx).
+inline bool ContinuesUtf8Character(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
 // Every byte 'A'..'Z' lowered, wherever it stands (also as the second byte of a character).
 std::string LowerAscii(std::string_view text);
 

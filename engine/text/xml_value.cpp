@@ -1,5 +1,7 @@
 #include "engine/text/xml_value.h"
 
+#include "engine/text/text.h"
+
 #include <cstddef>
 
 namespace morvane {
@@ -8,10 +10,6 @@ namespace {
 bool IsSimpleQuotedString(std::string_view value) {
     return value.size() >= 2 && value.front() == '"' && value.back() == '"' &&
            value.substr(1, value.size() - 2).find('"') == std::string_view::npos;
-}
-
-bool IsContinuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
 }
 
 // The length of the UTF-8 character of two or more bytes that starts at `at`, or 0 when the
@@ -38,7 +36,7 @@ std::size_t MultiByteCharacterLength(std::string_view text, std::size_t at) {
         return 0;
     }
     for (std::size_t i = 1; i < length; ++i) {
-        if (!IsContinuation(byte(i))) {
+        if (!ContinuesUtf8Character(static_cast<char>(byte(i)))) {
             return 0;
         }
         codePoint = (codePoint << 6) | (byte(i) & 0x3Fu);

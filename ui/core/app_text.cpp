@@ -21,8 +21,7 @@ std::string WithClosingPeriod(std::string message) {
     }
     // The last character starts at the last byte that does not continue a UTF-8 sequence.
     std::size_t lastCharacter = message.size() - 1;
-    while (lastCharacter > 0 &&
-           (static_cast<unsigned char>(message[lastCharacter]) & 0xC0) == 0x80) {
+    while (lastCharacter > 0 && ContinuesUtf8Character(message[lastCharacter])) {
         --lastCharacter;
     }
     if (static_cast<unsigned char>(message[lastCharacter]) > 0x2E) {
