@@ -181,9 +181,15 @@ private:
                  nullptr);
             return Outcome::Skipped;
         }
-        guard_.Record(preset.shown, WriteWholeFile(destination, prepared.converted->bytes));
-        Tell(preset, destination, Outcome::Converted, exists ? "replaced" : "",
-             &prepared.converted->report);
+        if (prepared.madeAhead) {
+            guard_.Record(preset.shown, WriteWholeFile(destination, prepared.madeAhead->bytes));
+            Tell(preset, destination, Outcome::Converted, exists ? "replaced" : "",
+                 &prepared.madeAhead->report);
+            return Outcome::Converted;
+        }
+        const WrittenPreset written = WriteConvertedPreset(*prepared.conversion, destination);
+        guard_.Record(preset.shown, written.file);
+        Tell(preset, destination, Outcome::Converted, exists ? "replaced" : "", &written.report);
         return Outcome::Converted;
     }
 

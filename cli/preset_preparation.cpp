@@ -8,6 +8,13 @@
 #include "presets/preset_files.h"
 
 namespace morvane::cli {
+namespace {
+
+// The largest preset whose output is made ahead, while earlier ones are written; a larger one's
+// output is made as it is written, so that it is never held whole.
+constexpr std::size_t kMadeAheadSize = std::size_t{1} << 20;
+
+} // namespace
 
 std::string ReasonToSkipByName(const PresetInput& preset) {
     if (preset.name.starts_with("._")) {
@@ -20,7 +27,7 @@ std::string ReasonToSkipByName(const PresetInput& preset) {
 }
 
 std::size_t PreparedPreset::Size() const {
-    return source.View().size() + (converted ? converted->bytes.size() : 0);
+    return source.View().size() + (madeAhead ? madeAhead->bytes.size() : 0);
 }
 
 PresetPreparer::PresetPreparer(PreparationOptions options) : options_(std::move(options)) {}
@@ -46,8 +53,11 @@ PreparedPreset PresetPreparer::Prepare(const PresetInput& preset) noexcept {
                                                .wantReport = options_.wantReport,
                                                .group = options_.group.empty() ? preset.group
                                                                                : options_.group};
-            prepared.converted =
-                ConvertPresetText(options_.output, bytes, preset.shown, conversion);
+            prepared.conversion =
+                ReadPresetForConversion(options_.output, bytes, preset.shown, conversion);
+            if (bytes.size() <= kMadeAheadSize) {
+                prepared.madeAhead = prepared.conversion->ToMemory();
+            }
         }
     } catch (...) {
         prepared.conversionFailure = std::current_exception();

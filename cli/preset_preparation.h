@@ -30,8 +30,9 @@ struct PresetBytes {
 };
 
 // All that can be worked out of a preset before its output is written: its bytes, whether they
-// make it skip, and their conversion. A failure is kept, to be raised where converting one
-// preset at a time meets it: the read's where the bytes are wanted, the conversion's where
+// make it skip, and their conversion (its output made ahead too, unless the preset is large:
+// then the output is made as it is written). A failure is kept, to be raised where converting
+// one preset at a time meets it: the read's where the bytes are wanted, the conversion's where
 // the output is.
 struct PreparedPreset {
     PresetBytes source;
@@ -40,7 +41,8 @@ struct PreparedPreset {
     std::string skipReason;
     // What the user should know of a preset that is converted all the same.
     std::string warning;
-    std::optional<Converted> converted;
+    std::optional<Conversion> conversion;
+    std::optional<Converted> madeAhead;
     std::exception_ptr conversionFailure;
 
     // The memory it holds, in bytes.

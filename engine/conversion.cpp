@@ -3,9 +3,21 @@
 #include "engine/modern/modern_conversion.h"
 #include "engine/templates/template_conversion.h"
 
+#include <variant>
+
 namespace morvane {
 
-Converted Convert(Output output, std::string_view sourceBytes, const ConversionOptions& options) {
+// A template output is small: it is made whole in the first step. The modern output is read
+// in the first step and made in the second.
+struct Conversion::Prepared {
+    std::variant<Converted, ModernConversion> output;
+    bool wantReport;
+};
+
+namespace {
+
+std::variant<Converted, ModernConversion> Prepare(Output output, std::string_view sourceBytes,
+                                                  const ConversionOptions& options) {
     switch (output) {
     case Output::Old:
         return ConvertWithTemplate(Flavour::Old, sourceBytes, options.codePage, options.wantReport);
@@ -14,7 +26,40 @@ Converted Convert(Output output, std::string_view sourceBytes, const ConversionO
     case Output::Modern:
         break;
     }
-    return ConvertModern(sourceBytes, options.fallbackTitle, options.group, options.wantReport);
+    return std::variant<Converted, ModernConversion>(
+        std::in_place_type<ModernConversion>, sourceBytes, options.fallbackTitle, options.group);
+}
+
+} // namespace
+
+Conversion::Conversion(Output output, std::string_view sourceBytes,
+                       const ConversionOptions& options)
+    : prepared_(std::make_unique<const Prepared>(
+          Prepared{Prepare(output, sourceBytes, options), options.wantReport})) {}
+
+Conversion::Conversion(Conversion&&) noexcept = default;
+
+Conversion& Conversion::operator=(Conversion&&) noexcept = default;
+
+Conversion::~Conversion() = default;
+
+ConversionReport Conversion::WriteTo(const ByteSink& write) const {
+    if (const auto* modern = std::get_if<ModernConversion>(&prepared_->output)) {
+        return modern->WriteTo(write, prepared_->wantReport);
+    }
+    const Converted& converted = std::get<Converted>(prepared_->output);
+    write(converted.bytes);
+    return converted.report;
+}
+
+Converted Conversion::ToMemory() const {
+    Converted converted;
+    converted.report = WriteTo([&](std::string_view piece) { converted.bytes.append(piece); });
+    return converted;
+}
+
+Converted Convert(Output output, std::string_view sourceBytes, const ConversionOptions& options) {
+    return Conversion(output, sourceBytes, options).ToMemory();
 }
 
 } // namespace morvane

@@ -3,6 +3,8 @@
 #include "engine/preset_format_error.h"
 #include "engine/text/code_page.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,8 +51,34 @@ struct Converted {
     ConversionReport report;
 };
 
-// Converts one preset. Throws PresetFormatError when the modern output meets a source that
-// is no readable develop preset; the template outputs take any bytes.
+// Takes an output's bytes in order, a piece at a time.
+using ByteSink = std::function<void(std::string_view)>;
+
+// One preset's conversion in its two steps: reading the preset, which raises every fault the
+// preset itself has before anything is written, then writing the output, which can be handed
+// over as it is made (a preset of a million settings is never held whole in memory).
+class Conversion {
+public:
+    // Reads the preset. Throws PresetFormatError when the modern output meets a source that
+    // is no readable develop preset; the template outputs take any bytes. The source's bytes
+    // must outlive the conversion; the options are read here only.
+    Conversion(Output output, std::string_view sourceBytes, const ConversionOptions& options);
+    Conversion(Conversion&&) noexcept;
+    Conversion& operator=(Conversion&&) noexcept;
+    ~Conversion();
+
+    // Writes the output through `write`; returns what became of the preset's settings (filled
+    // only when the options asked for a report).
+    ConversionReport WriteTo(const ByteSink& write) const;
+    // The output made whole in memory, with the report.
+    Converted ToMemory() const;
+
+private:
+    struct Prepared;
+    std::unique_ptr<const Prepared> prepared_;
+};
+
+// Converts one preset into bytes held in memory: both steps at once.
 Converted Convert(Output output, std::string_view sourceBytes, const ConversionOptions& options);
 
 } // namespace morvane

@@ -8,12 +8,55 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
+
+namespace {
+
+// A field as the reading has it: its name (or none), what it holds, and how many fields.
+struct FieldSeen {
+    bool positional;
+    std::string name;
+    std::string text;
+    bool table;
+    std::size_t fields;
+    bool operator==(const FieldSeen&) const = default;
+};
+
+FieldSeen Seen(const morvane::LuaField& field) {
+    const morvane::LuaValue value = field.Value();
+    return {field.IsPositional(), std::string(field.Name()), std::string(value.Text()),
+            value.IsTable(), value.Fields().size()};
+}
+
+// The fields of the last settings table a reading hands over.
+class SettingsSeen : public morvane::SettingsVisitor {
+public:
+    void BeginSettings() override { fields.clear(); }
+    void Setting(const morvane::LuaField& field) override { fields.push_back(Seen(field)); }
+    std::vector<FieldSeen> fields;
+};
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     try {
-        morvane::ReadLuaPreset(bytes);
+        // The settings handed over one at a time are those the whole table holds.
+        const morvane::LuaDocument whole = morvane::ReadLuaPreset(bytes);
+        SettingsSeen handedOver;
+        morvane::ReadLuaPreset(bytes, handedOver);
+        const auto value = whole.Root().Find("value");
+        const auto settings = value ? value->Find("settings") : std::nullopt;
+        if (settings && settings->IsTable()) {
+            std::vector<FieldSeen> kept;
+            for (const morvane::LuaField field : settings->Fields()) {
+                kept.push_back(Seen(field));
+            }
+            morvane::fuzz::Require(kept == handedOver.fields);
+        }
     } catch (const morvane::LuaSyntaxError&) {
     }
     morvane::Converted converted;

@@ -4,6 +4,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +24,11 @@ struct FileIdentity {
     auto operator<=>(const FileIdentity&) const = default;
 };
 
-// Replaces the file at `path` with `bytes`, or creates it. The bytes are written to a file
+// A file's bytes, made as they are written: handed to `write` in order, a piece at a time.
+// It may be asked for them more than once (a write that has to start again asks again).
+using FileContent = std::function<void(const std::function<void(std::string_view)>& write)>;
+
+// Replaces the file at `path` with `content`, or creates it. The bytes are written to a file
 // without a name (where the system has them) or with a temporary one beside it, which takes the
 // name in one step once complete (flushed to disk first when it replaces a file), so no name
 // ever holds a half-written file; a failure or an interruption removes the temporary file. A
@@ -31,8 +36,13 @@ struct FileIdentity {
 // permissions (less set-user-ID and set-group-ID) and, for the superuser, its owner and group.
 // Throws FileCreateError naming the full path when the file cannot be created or may not be
 // replaced, StreamWriteError on a short write, Interrupted when a request to stop came. Returns the
-// identity of the file written.
-FileIdentity WriteWholeFile(const std::string& path, std::string_view bytes);
+// identity of the file written. Whatever `content` throws is passed on, the file unwritten.
+FileIdentity WriteWholeFile(const std::string& path, const FileContent& content);
+
+// The same, for bytes already made.
+inline FileIdentity WriteWholeFile(const std::string& path, std::string_view bytes) {
+    return WriteWholeFile(path, [bytes](const auto& write) { write(bytes); });
+}
 
 // The file `path` leads to, following symbolic links; none when nothing is there.
 std::optional<FileIdentity> IdentityOfFile(const std::string& path);

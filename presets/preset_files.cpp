@@ -21,13 +21,22 @@ ConversionReport ConvertPresetFile(Output output, const std::string& sourcePath,
                                    const std::string& destinationPath,
                                    const ConversionOptions& options) {
     const FileBytes source = ReadWholeFile(sourcePath);
-    Converted converted = ConvertPresetText(output, source.View(), FullPathOf(sourcePath), options);
-    WriteWholeFile(destinationPath, converted.bytes);
-    return std::move(converted.report);
+    const Conversion conversion =
+        ReadPresetForConversion(output, source.View(), FullPathOf(sourcePath), options);
+    return WriteConvertedPreset(conversion, destinationPath).report;
 }
 
-Converted ConvertPresetText(Output output, std::string_view bytes, const std::string& sourceName,
-                            const ConversionOptions& options) {
+WrittenPreset WriteConvertedPreset(const Conversion& conversion,
+                                   const std::string& destinationPath) {
+    WrittenPreset written;
+    written.file = WriteWholeFile(
+        destinationPath, [&](const auto& write) { written.report = conversion.WriteTo(write); });
+    return written;
+}
+
+Conversion ReadPresetForConversion(Output output, std::string_view bytes,
+                                   const std::string& sourceName,
+                                   const ConversionOptions& options) {
     const std::string name = FileNameOf(sourceName, NativePathStyle(), FileNameCodePage());
     const std::string stem =
         name.substr(0, name.size() - ExtOf(name, NativePathStyle(), FileNameCodePage()).size());
@@ -36,7 +45,7 @@ Converted ConvertPresetText(Output output, std::string_view bytes, const std::st
         withTitle.fallbackTitle = stem;
     }
     try {
-        return Convert(output, bytes, withTitle);
+        return Conversion(output, bytes, withTitle);
     } catch (const NotADevelopPreset& error) {
         throw NotADevelopPresetFile(sourceName, error.what());
     } catch (const PresetFormatError& error) {

@@ -44,15 +44,24 @@ std::string DestinationFor(std::string_view folder, std::string_view presetName)
 // any file of that name. The preset's file name (without extension) stands in for a missing
 // title. Returns the conversion's report. Throws the file errors of the platform layer,
 // NotADevelopPresetFile for a source the modern output finds to be another kind of template,
-// or PresetReadError for one it cannot read.
+// or PresetReadError for one it cannot read; either comes before the destination is touched.
 ConversionReport ConvertPresetFile(Output output, const std::string& sourcePath,
                                    const std::string& destinationPath,
                                    const ConversionOptions& options);
 
-// The conversion of a preset's bytes read elsewhere (from an archive, say), not yet written:
+// The first step of the conversion of a preset's bytes read elsewhere (from an archive, say):
 // `sourceName` is the path or name the messages give it, and its last part names an untitled
 // preset. Throws NotADevelopPresetFile or PresetReadError, as ConvertPresetFile does.
-Converted ConvertPresetText(Output output, std::string_view bytes, const std::string& sourceName,
-                            const ConversionOptions& options);
+Conversion ReadPresetForConversion(Output output, std::string_view bytes,
+                                   const std::string& sourceName, const ConversionOptions& options);
+
+// A conversion's output written under `destinationPath` as WriteWholeFile writes, made as it
+// is written: a large preset's output is never held whole.
+struct WrittenPreset {
+    FileIdentity file;
+    ConversionReport report;
+};
+WrittenPreset WriteConvertedPreset(const Conversion& conversion,
+                                   const std::string& destinationPath);
 
 } // namespace morvane

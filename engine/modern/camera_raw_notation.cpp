@@ -1,96 +1,106 @@
 #include "engine/modern/camera_raw_notation.h"
 
+#include "engine/modern/name_set.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <set>
 
 namespace morvane {
 namespace {
 
+// Whether `text` is a whole number written as Camera Raw writes one: an optional "-", then
+// one to fifteen digits, the first no zero unless it stands alone, and no "-0".
+bool IsPlainWholeNumber(std::string_view text) {
+    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+    return !digits.empty() && digits.size() <= 15 &&
+           std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           (digits.front() != '0' || (digits.size() == 1 && digits.size() == text.size()));
+}
+
 // Settings whose positive values Camera Raw writes with a "+".
-const std::set<std::string, std::less<>> kSignedSettings = {"Blacks2012",
-                                                            "BlueHue",
-                                                            "BlueSaturation",
-                                                            "Brightness",
-                                                            "ChromaticAberrationB",
-                                                            "ChromaticAberrationR",
-                                                            "Clarity",
-                                                            "Clarity2012",
-                                                            "ColorGradeBlending",
-                                                            "ColorGradeGlobalLum",
-                                                            "ColorGradeHighlightLum",
-                                                            "ColorGradeMidtoneLum",
-                                                            "ColorGradeShadowLum",
-                                                            "Contrast",
-                                                            "Contrast2012",
-                                                            "CropAngle",
-                                                            "Dehaze",
-                                                            "Exposure",
-                                                            "Exposure2012",
-                                                            "GrayMixerAqua",
-                                                            "GrayMixerBlue",
-                                                            "GrayMixerGreen",
-                                                            "GrayMixerMagenta",
-                                                            "GrayMixerOrange",
-                                                            "GrayMixerPurple",
-                                                            "GrayMixerRed",
-                                                            "GrayMixerYellow",
-                                                            "GreenHue",
-                                                            "GreenSaturation",
-                                                            "Highlights2012",
-                                                            "HueAdjustmentAqua",
-                                                            "HueAdjustmentBlue",
-                                                            "HueAdjustmentGreen",
-                                                            "HueAdjustmentMagenta",
-                                                            "HueAdjustmentOrange",
-                                                            "HueAdjustmentPurple",
-                                                            "HueAdjustmentRed",
-                                                            "HueAdjustmentYellow",
-                                                            "IncrementalTemperature",
-                                                            "IncrementalTint",
-                                                            "LensManualDistortionAmount",
-                                                            "LuminanceAdjustmentAqua",
-                                                            "LuminanceAdjustmentBlue",
-                                                            "LuminanceAdjustmentGreen",
-                                                            "LuminanceAdjustmentMagenta",
-                                                            "LuminanceAdjustmentOrange",
-                                                            "LuminanceAdjustmentPurple",
-                                                            "LuminanceAdjustmentRed",
-                                                            "LuminanceAdjustmentYellow",
-                                                            "ParametricDarks",
-                                                            "ParametricHighlights",
-                                                            "ParametricLights",
-                                                            "ParametricShadows",
-                                                            "PerspectiveAspect",
-                                                            "PerspectiveHorizontal",
-                                                            "PerspectiveRotate",
-                                                            "PerspectiveVertical",
-                                                            "PerspectiveX",
-                                                            "PerspectiveY",
-                                                            "PostCropVignetteAmount",
-                                                            "PostCropVignetteRoundness",
-                                                            "RedHue",
-                                                            "RedSaturation",
-                                                            "Saturation",
-                                                            "SaturationAdjustmentAqua",
-                                                            "SaturationAdjustmentBlue",
-                                                            "SaturationAdjustmentGreen",
-                                                            "SaturationAdjustmentMagenta",
-                                                            "SaturationAdjustmentOrange",
-                                                            "SaturationAdjustmentPurple",
-                                                            "SaturationAdjustmentRed",
-                                                            "SaturationAdjustmentYellow",
-                                                            "ShadowTint",
-                                                            "Shadows2012",
-                                                            "SharpenRadius",
-                                                            "SplitToningBalance",
-                                                            "Texture",
-                                                            "Tint",
-                                                            "Vibrance",
-                                                            "VignetteAmount",
-                                                            "Whites2012"};
+const NameSet kSignedSettings = {"Blacks2012",
+                                 "BlueHue",
+                                 "BlueSaturation",
+                                 "Brightness",
+                                 "ChromaticAberrationB",
+                                 "ChromaticAberrationR",
+                                 "Clarity",
+                                 "Clarity2012",
+                                 "ColorGradeBlending",
+                                 "ColorGradeGlobalLum",
+                                 "ColorGradeHighlightLum",
+                                 "ColorGradeMidtoneLum",
+                                 "ColorGradeShadowLum",
+                                 "Contrast",
+                                 "Contrast2012",
+                                 "CropAngle",
+                                 "Dehaze",
+                                 "Exposure",
+                                 "Exposure2012",
+                                 "GrayMixerAqua",
+                                 "GrayMixerBlue",
+                                 "GrayMixerGreen",
+                                 "GrayMixerMagenta",
+                                 "GrayMixerOrange",
+                                 "GrayMixerPurple",
+                                 "GrayMixerRed",
+                                 "GrayMixerYellow",
+                                 "GreenHue",
+                                 "GreenSaturation",
+                                 "Highlights2012",
+                                 "HueAdjustmentAqua",
+                                 "HueAdjustmentBlue",
+                                 "HueAdjustmentGreen",
+                                 "HueAdjustmentMagenta",
+                                 "HueAdjustmentOrange",
+                                 "HueAdjustmentPurple",
+                                 "HueAdjustmentRed",
+                                 "HueAdjustmentYellow",
+                                 "IncrementalTemperature",
+                                 "IncrementalTint",
+                                 "LensManualDistortionAmount",
+                                 "LuminanceAdjustmentAqua",
+                                 "LuminanceAdjustmentBlue",
+                                 "LuminanceAdjustmentGreen",
+                                 "LuminanceAdjustmentMagenta",
+                                 "LuminanceAdjustmentOrange",
+                                 "LuminanceAdjustmentPurple",
+                                 "LuminanceAdjustmentRed",
+                                 "LuminanceAdjustmentYellow",
+                                 "ParametricDarks",
+                                 "ParametricHighlights",
+                                 "ParametricLights",
+                                 "ParametricShadows",
+                                 "PerspectiveAspect",
+                                 "PerspectiveHorizontal",
+                                 "PerspectiveRotate",
+                                 "PerspectiveVertical",
+                                 "PerspectiveX",
+                                 "PerspectiveY",
+                                 "PostCropVignetteAmount",
+                                 "PostCropVignetteRoundness",
+                                 "RedHue",
+                                 "RedSaturation",
+                                 "Saturation",
+                                 "SaturationAdjustmentAqua",
+                                 "SaturationAdjustmentBlue",
+                                 "SaturationAdjustmentGreen",
+                                 "SaturationAdjustmentMagenta",
+                                 "SaturationAdjustmentOrange",
+                                 "SaturationAdjustmentPurple",
+                                 "SaturationAdjustmentRed",
+                                 "SaturationAdjustmentYellow",
+                                 "ShadowTint",
+                                 "Shadows2012",
+                                 "SharpenRadius",
+                                 "SplitToningBalance",
+                                 "Texture",
+                                 "Tint",
+                                 "Vibrance",
+                                 "VignetteAmount",
+                                 "Whites2012"};
 
 // Settings Camera Raw writes with a fixed number of decimals.
 int DecimalsOf(std::string_view key) {
@@ -118,29 +128,25 @@ std::string FixedNumber(double number, int decimals) {
 // A number in Camera Raw's notation for the setting `key`. One too large for that notation to
 // hold exactly (or no finite number at all) is written as the preset wrote it.
 std::string SettingNumber(std::string_view key, const LuaValue& number) {
-    if (!(std::abs(number.Number()) < 1e15)) {
-        return std::string(number.Text());
-    }
     const int decimals = DecimalsOf(key);
-    std::string text = decimals >= 0 ? FixedNumber(number.Number(), decimals) : PlainNumber(number);
-    if (text.front() != '+' && kSignedSettings.contains(key) && number.Number() > 0) {
+    const std::string_view written = number.Text();
+    // Most numbers of a preset are whole and written as Camera Raw writes them: their value
+    // is never read.
+    if (decimals < 0 && IsPlainWholeNumber(written)) {
+        const bool positive = written.front() != '-' && written != "0";
+        std::string text(positive && kSignedSettings.Contains(key) ? "+" : "");
+        return text.append(written);
+    }
+    const double value = number.Number();
+    if (!(std::abs(value) < 1e15)) {
+        return std::string(written);
+    }
+    std::string text = decimals >= 0 ? FixedNumber(value, decimals) : PlainNumber(number);
+    if (text.front() != '+' && value > 0 && kSignedSettings.Contains(key)) {
         std::string withSign(1, '+');
         return withSign.append(text);
     }
     return text;
-}
-
-} // namespace
-
-namespace {
-
-// Whether `text` is a whole number written as Camera Raw writes one: an optional "-", then
-// one to fifteen digits, the first no zero unless it stands alone, and no "-0".
-bool IsPlainWholeNumber(std::string_view text) {
-    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
-    return !digits.empty() && digits.size() <= 15 &&
-           std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-           (digits.front() != '0' || (digits.size() == 1 && digits.size() == text.size()));
 }
 
 } // namespace

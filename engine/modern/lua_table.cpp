@@ -1,5 +1,6 @@
 #include "engine/modern/lua_table.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -72,9 +73,10 @@ struct Text {
 
 class Reader {
 public:
-    // Stores the values of tables down to `keepDepth` (1: the root table's own fields).
-    Reader(std::string_view text, LuaDocument& document, int keepDepth)
-        : text_(text), document_(document), keepDepth_(keepDepth) {}
+    // Stores the values of tables down to `keepDepth` (1: the root table's own fields); hands
+    // the settings table's fields to `settings` when there is one.
+    Reader(std::string_view text, LuaDocument& document, int keepDepth, SettingsVisitor* settings)
+        : text_(text), document_(document), keepDepth_(keepDepth), settings_(settings) {}
 
     void Preset() {
         if (text_.substr(0, 3) == "\xEF\xBB\xBF") {
@@ -116,6 +118,19 @@ private:
         throw LuaSyntaxError(line, column, what);
     }
 
+    // Moves past the bytes for which `holds` is true. The position is kept in a local while
+    // the bytes are read: written through a byte pointer, the member would be read again after
+    // each byte.
+    template <typename Holds> void SkipWhile(Holds holds) {
+        const char* const data = text_.data();
+        const std::size_t size = text_.size();
+        std::size_t at = at_;
+        while (at < size && holds(data[at])) {
+            ++at;
+        }
+        at_ = at;
+    }
+
     char Peek(std::size_t ahead = 0) const {
         return at_ + ahead < text_.size() ? text_[at_ + ahead] : '\0';
     }
@@ -131,17 +146,13 @@ private:
     // Blanks and comments: "--" to the end of the line, or "--[[ ... ]]" / "--[==[ ... ]==]".
     void SkipBlanks() {
         for (;;) {
-            while (at_ < text_.size() && Is(kBlank, text_[at_])) {
-                ++at_;
-            }
+            SkipWhile([](char c) { return Is(kBlank, c); });
             if (Peek() == '-' && Peek(1) == '-') {
                 at_ += 2;
                 if (Peek() == '[' && LongBracketLevel() >= 0) {
                     LongString();
                 } else {
-                    while (!AtEnd() && Peek() != '\n') {
-                        ++at_;
-                    }
+                    SkipWhile([](char c) { return c != '\n'; });
                 }
                 continue;
             }
@@ -154,9 +165,7 @@ private:
             Fail("expected a name");
         }
         const std::size_t start = at_;
-        while (at_ < text_.size() && Is(kNameByte, text_[at_])) {
-            ++at_;
-        }
+        SkipWhile([](char c) { return Is(kNameByte, c); });
         return SourceSpan(start, at_ - start);
     }
 
@@ -199,9 +208,7 @@ private:
         const char quote = Peek();
         ++at_;
         const std::size_t start = at_;
-        while (!AtEnd() && Peek() != quote && Peek() != '\\' && Peek() != '\n' && Peek() != '\r') {
-            ++at_;
-        }
+        SkipWhile([quote](char c) { return c != quote && c != '\\' && c != '\n' && c != '\r'; });
         if (Peek() == quote && !AtEnd()) {
             ++at_;
             return {SourceSpan(start, at_ - 1 - start), false};
@@ -320,16 +327,13 @@ private:
             if (!IsHexDigit(Peek())) {
                 Fail("malformed number");
             }
-            while (IsHexDigit(Peek()) && !AtEnd()) {
-                ++at_;
-            }
+            SkipWhile(IsHexDigit);
         } else {
-            std::size_t digits = 0;
-            std::size_t points = 0;
-            while (!AtEnd() && (IsDigit(Peek()) || Peek() == '.')) {
-                (Peek() == '.' ? points : digits) += 1;
-                ++at_;
-            }
+            SkipWhile([](char c) { return IsDigit(c) || c == '.'; });
+            const std::string_view mantissa = text_.substr(start, at_ - start);
+            const auto points =
+                static_cast<std::size_t>(std::count(mantissa.begin(), mantissa.end(), '.'));
+            const std::size_t digits = mantissa.size() - points;
             if (digits == 0 || points > 1) {
                 Fail("malformed number");
             }
@@ -342,9 +346,7 @@ private:
                 if (!IsDigit(Peek())) {
                     Fail("malformed number");
                 }
-                while (!AtEnd() && IsDigit(Peek())) {
-                    ++at_;
-                }
+                SkipWhile(IsDigit);
             }
             // Only an exponent, or hundreds of digits, can take a number beyond a double: the
             // rare number that might is read through to be sure.
@@ -475,6 +477,46 @@ private:
         document_.Add(node);
     }
 
+    // Whether the table beginning at `depth`, read into `node`, is on the way to the settings
+    // table: the root's table, its "value", and that one's "settings".
+    bool OnSettingsPath(int depth, const LuaDocument::Node& node) const {
+        static constexpr std::string_view kPath[] = {{}, "value", "settings"};
+        if (settings_ == nullptr || pathOpen_ != depth - 1 || depth > 3) {
+            return false;
+        }
+        return depth == 1 ||
+               ((node.flags & LuaDocument::kPositional) == 0 &&
+                document_.TextOf(node.name, (node.flags & LuaDocument::kNameDecoded) != 0) ==
+                    kPath[depth - 1]);
+    }
+
+    // Opens a table at `depth`: true when its fields are the settings, to be handed over.
+    bool Open(int depth, const LuaDocument::Node& node) {
+        if (!OnSettingsPath(depth, node)) {
+            return false;
+        }
+        ++pathOpen_;
+        if (depth < 3) {
+            return false;
+        }
+        settings_->BeginSettings();
+        return true;
+    }
+
+    void Close(int depth) {
+        if (pathOpen_ == depth) {
+            --pathOpen_;
+        }
+    }
+
+    // Once a field of a table is read: the settings table hands it over and forgets it.
+    void FieldRead(bool handedOver, LuaDocument::Mark before) {
+        if (handedOver) {
+            settings_->Setting(LuaField(document_, before.nodes));
+            document_.Rewind(before);
+        }
+    }
+
     void Call(int depth, LuaDocument::Node node, LuaDocument::Span called, bool keep) {
         if (depth > kDeepestNesting) {
             Fail("tables nested too deep");
@@ -482,10 +524,13 @@ private:
         Expect('(');
         node.kind = LuaDocument::kTable;
         node.text = called;
+        const bool handedOver = Open(depth, node);
         const std::uint32_t at = keep ? document_.Add(node) : 0;
         SkipBlanks();
         while (Peek() != ')' || AtEnd()) {
+            const LuaDocument::Mark before = document_.Marked();
             Value(depth, {}, LuaDocument::kPositional);
+            FieldRead(handedOver, before);
             SkipBlanks();
             if (Peek() == ',') {
                 ++at_;
@@ -495,6 +540,7 @@ private:
             }
         }
         ++at_;
+        Close(depth);
         if (keep) {
             document_.At(at).end = document_.Size();
         }
@@ -506,16 +552,19 @@ private:
         }
         Expect('{');
         node.kind = LuaDocument::kTable;
+        const bool handedOver = Open(depth, node);
         const std::uint32_t at = keep ? document_.Add(node) : 0;
         for (;;) {
             SkipBlanks();
             if (Peek() == '}' && !AtEnd()) {
                 ++at_;
+                Close(depth);
                 if (keep) {
                     document_.At(at).end = document_.Size();
                 }
                 return;
             }
+            const LuaDocument::Mark before = document_.Marked();
             if (Peek() == '[' && LongBracketLevel() < 0) {
                 ++at_;
                 SkipBlanks();
@@ -538,15 +587,13 @@ private:
                 SkipBlanks();
                 const bool decoded = (key.flags & LuaDocument::kTextDecoded) != 0;
                 Value(depth, key.text, decoded ? LuaDocument::kNameDecoded : std::uint8_t{0});
-            } else if (IsNameStart(Peek()) && NameIsFollowedByEquals()) {
-                const LuaDocument::Span name = Name();
-                SkipBlanks();
-                Expect('=');
+            } else if (const LuaDocument::Span name = FieldName(); name.size != 0) {
                 SkipBlanks();
                 Value(depth, name, 0);
             } else {
                 Value(depth, {}, LuaDocument::kPositional);
             }
+            FieldRead(handedOver, before);
             SkipBlanks();
             if (Peek() == ',' || Peek() == ';') {
                 ++at_;
@@ -556,24 +603,35 @@ private:
         }
     }
 
-    // Whether the name at the reading position is a field's name ("name =" but not "name ==").
-    bool NameIsFollowedByEquals() const {
-        std::size_t at = at_;
-        while (at < text_.size() && Is(kNameByte, text_[at])) {
-            ++at;
+    // A field's name and its "=" ("name =" but not "name =="), read when they stand at the
+    // reading position; nothing is read (and the name is empty) when they do not.
+    LuaDocument::Span FieldName() {
+        if (AtEnd() || !IsNameStart(Peek())) {
+            return {0, 0};
         }
+        const std::size_t start = at_;
+        const LuaDocument::Span name = Name();
+        std::size_t at = at_;
         while (at < text_.size() &&
                (text_[at] == ' ' || text_[at] == '\t' || text_[at] == '\r' || text_[at] == '\n')) {
             ++at;
         }
-        return at < text_.size() && text_[at] == '=' &&
-               (at + 1 >= text_.size() || text_[at + 1] != '=');
+        if (at < text_.size() && text_[at] == '=' &&
+            (at + 1 >= text_.size() || text_[at + 1] != '=')) {
+            at_ = at + 1;
+            return name;
+        }
+        at_ = start;
+        return {0, 0};
     }
 
     std::string_view text_;
     std::size_t at_ = 0;
     LuaDocument& document_;
     int keepDepth_;
+    SettingsVisitor* settings_;
+    // How many tables on the way to the settings table are open.
+    int pathOpen_ = 0;
 };
 
 // The value of a number as Lua reads it: decimal, or hexadecimal after "0x".
@@ -665,23 +723,27 @@ LuaSyntaxError::LuaSyntaxError(std::size_t lineNumber, std::size_t columnNumber,
 
 namespace {
 
-LuaDocument Read(std::string_view text, int keepDepth) {
+LuaDocument Read(std::string_view text, int keepDepth, SettingsVisitor* settings) {
     if (text.size() >= 0xFFFFFFFFu) {
         throw PresetFormatError("a preset of 4 GB or more");
     }
     LuaDocument document(text);
-    Reader(text, document, keepDepth).Preset();
+    Reader(text, document, keepDepth, settings).Preset();
     return document;
 }
 
 } // namespace
 
 LuaDocument ReadLuaPreset(std::string_view text) {
-    return Read(text, kDeepestNesting + 1);
+    return Read(text, kDeepestNesting + 1, nullptr);
+}
+
+LuaDocument ReadLuaPreset(std::string_view text, SettingsVisitor& settings) {
+    return Read(text, kDeepestNesting + 1, &settings);
 }
 
 LuaDocument ReadLuaPresetOutline(std::string_view text) {
-    return Read(text, 1);
+    return Read(text, 1, nullptr);
 }
 
 } // namespace morvane

@@ -174,6 +174,17 @@ public:
     std::uint32_t Add(const Node& node);
     Span Keep(std::string_view decoded);
     void Truncate(std::uint32_t size) { size_ = size; }
+    // How far reading has filled the document, to go back to: the nodes and decoded texts
+    // added since a mark are dropped by `Rewind`.
+    struct Mark {
+        std::uint32_t nodes;
+        std::size_t decoded;
+    };
+    Mark Marked() const { return {size_, decoded_.size()}; }
+    void Rewind(Mark mark) {
+        size_ = mark.nodes;
+        decoded_.resize(mark.decoded);
+    }
 
 private:
     // Nodes are kept in chunks that double in size, so that a store of millions never moves as
@@ -207,6 +218,25 @@ inline bool LuaField::IsPositional() const {
 // Reads a whole preset file, whose bytes must outlive the document. Throws LuaSyntaxError;
 // never reads past `text` and refuses tables nested deeper than 100, and files of 4 GB or more.
 LuaDocument ReadLuaPreset(std::string_view text);
+
+// Takes the fields of a preset's settings table (the table "settings" of the root's table
+// "value") one at a time, as they are read, in place of the document keeping them: however
+// many settings a preset has, the reading holds one at a time. A preset that gives the table
+// more than once has each read in turn; the last one read is the one Lua keeps.
+class SettingsVisitor {
+public:
+    // A settings table begins; its fields follow.
+    virtual void BeginSettings() = 0;
+    // One field of it, named or positional, with everything inside it; valid during the call.
+    virtual void Setting(const LuaField& field) = 0;
+
+protected:
+    ~SettingsVisitor() = default;
+};
+
+// The same reading, handing the settings table's fields to `settings`: in the document the
+// table stands, empty.
+LuaDocument ReadLuaPreset(std::string_view text, SettingsVisitor& settings);
 
 // The same reading, keeping only the root table's own fields: nested tables come out empty.
 // For what the root says of the preset (its type), at a small cost in memory however large

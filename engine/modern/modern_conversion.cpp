@@ -2,13 +2,17 @@
 
 #include "engine/modern/camera_raw_notation.h"
 #include "engine/modern/lua_table.h"
-#include "engine/modern/setting_index.h"
+#include "engine/modern/name_set.h"
 #include "engine/modern/setting_placement.h"
 #include "engine/modern/xmp_writer.h"
+#include "engine/text/byte_hash.h"
 #include "engine/text/xml_value.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace morvane {
@@ -16,6 +20,59 @@ namespace {
 
 // The Camera Raw version whose preset format is written.
 constexpr const char* kFormatVersion = "10.3";
+
+// The largest preset whose table is kept between the two walks over its settings: its table
+// takes less memory than a second reading takes time.
+constexpr std::size_t kKeptPresetSize = std::size_t{1} << 20;
+
+// Output is handed over in pieces of about this size.
+constexpr std::size_t kPieceSize = std::size_t{64} << 10;
+
+const std::string kIndent = "   ";
+
+// The attributes Lightroom writes before the settings, each with the value it gives it; a
+// setting of the preset with the same name is written in its place, in the preset's order.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kHeader = {{
+    {"PresetType", "Normal"},
+    {"Cluster", ""},
+    {"UUID", {}},
+    {"SupportsAmount", "False"},
+    {"SupportsColor", "True"},
+    {"SupportsMonochrome", "True"},
+    {"SupportsHighDynamicRange", "True"},
+    {"SupportsNormalDynamicRange", "True"},
+    {"SupportsSceneReferred", "True"},
+    {"SupportsOutputReferred", "True"},
+    {"CameraModelRestriction", ""},
+    {"Copyright", ""},
+    {"ContactInfo", ""},
+    {"Version", kFormatVersion},
+}};
+
+// The settings' names the first reading looks out for: the header's, then these two.
+enum Watched : std::size_t {
+    kProcessVersion = kHeader.size(),
+    kOverrideLookVignette,
+    kWatchedCount,
+};
+const NameSet kWatchedNames = {
+    "PresetType",
+    "Cluster",
+    "UUID",
+    "SupportsAmount",
+    "SupportsColor",
+    "SupportsMonochrome",
+    "SupportsHighDynamicRange",
+    "SupportsNormalDynamicRange",
+    "SupportsSceneReferred",
+    "SupportsOutputReferred",
+    "CameraModelRestriction",
+    "Copyright",
+    "ContactInfo",
+    "Version",
+    "ProcessVersion",
+    "OverrideLookVignette",
+};
 
 // 32 upper-case hex digits: the source's uuid without its hyphens, or a hash of its bytes.
 std::string PresetUuid(const std::optional<LuaValue>& uuid, std::string_view sourceBytes) {
@@ -31,16 +88,10 @@ std::string PresetUuid(const std::optional<LuaValue>& uuid, std::string_view sou
             return digits;
         }
     }
-    std::uint64_t halves[2] = {14695981039346656037ull, 0x84222325CBF29CE4ull};
-    for (auto& hash : halves) {
-        for (const char c : sourceBytes) {
-            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        }
-    }
     char buffer[33];
     std::snprintf(buffer, sizeof buffer, "%016llX%016llX",
-                  static_cast<unsigned long long>(halves[0]),
-                  static_cast<unsigned long long>(halves[1]));
+                  static_cast<unsigned long long>(HashOfBytes(sourceBytes, 1)),
+                  static_cast<unsigned long long>(HashOfBytes(sourceBytes, 2)));
     return buffer;
 }
 
@@ -83,11 +134,157 @@ std::string DroppedControlsNote(std::string_view key, const LuaValue& value) {
     return note;
 }
 
+// The first reading: what the settings table that Lua keeps (the last one read) holds of the
+// names the output's start depends on, and every name, to tell settings given twice.
+class SettingsSurvey : public SettingsVisitor {
+public:
+    explicit SettingsSurvey(std::size_t presetSize) : names(presetSize) {}
+
+    void BeginSettings() override {
+        if (++tables > 1) {
+            names.Restart();
+        }
+        watched.fill(false);
+        processVersion.reset();
+    }
+
+    void Setting(const LuaField& field) override {
+        if (field.IsPositional()) {
+            return;
+        }
+        const HashedName name(field.Name());
+        names.Add(name);
+        const int found = kWatchedNames.Find(name);
+        if (found < 0) {
+            return;
+        }
+        watched[static_cast<std::size_t>(found)] = true;
+        if (found == kProcessVersion) {
+            // The last one counts, and only a scalar is written.
+            const LuaValue value = field.Value();
+            processVersion = value.IsScalar()
+                                 ? std::optional(ScalarText("ProcessVersion", value, false))
+                                 : std::nullopt;
+        }
+    }
+
+    int tables = 0;
+    SettingNames names;
+    std::array<bool, kWatchedCount> watched{};
+    std::optional<std::string> processVersion;
+};
+
+// The second reading: each setting of the table Lua keeps, written where it goes or reported
+// left behind.
+class SettingsWriter : public SettingsVisitor {
+public:
+    SettingsWriter(const SettingNames& names, int settingsTable, const ByteSink& write,
+                   ConversionReport* report)
+        : names_(names), settingsTable_(settingsTable), write_(write), report_(report) {}
+
+    void BeginSettings() override { active_ = ++tables_ == settingsTable_; }
+
+    void Setting(const LuaField& field) override {
+        if (!active_) {
+            return;
+        }
+        if (field.IsPositional()) {
+            LeftBehind("an unnamed item of the settings table");
+            return;
+        }
+        const std::string_view key = field.Name();
+        if (names_.SetAgainLater(key, ordinal_++)) {
+            if (report_ != nullptr) {
+                LeftBehind(std::string(key) + " (set again later in the table, which wins)");
+            }
+            return;
+        }
+        const LuaValue setting = field.Value();
+        const Placed placed = Place(key, setting);
+        switch (placed.placement) {
+        case Placement::LeftBehind:
+            if (report_ != nullptr) {
+                LeftBehind(std::string(key) + " (" + placed.reason + ")");
+            }
+            return;
+        case Placement::WrittenApart:
+            hasSettingsMark = hasSettingsMark || key == "HasSettings";
+            break;
+        case Placement::Attribute:
+            AppendAttribute(pending_, kIndent, key, ScalarText(key, setting, false));
+            vignette = vignette || key.starts_with("PostCropVignette");
+            HandOverFull();
+            break;
+        case Placement::PointList:
+            AppendPointList(lists, key, setting);
+            break;
+        case Placement::List:
+            AppendList(lists, kIndent, key, setting);
+            break;
+        }
+        if (report_ == nullptr) {
+            return;
+        }
+        report_->carried.emplace_back(key);
+        if (std::string note = DroppedControlsNote(key, setting); !note.empty()) {
+            report_->leftBehind.push_back(std::move(note));
+        }
+    }
+
+    // Appends to what is waiting to be handed over.
+    std::string& Pending() { return pending_; }
+
+    // Hands over what is waiting.
+    void HandOver() {
+        write_(pending_);
+        pending_.clear();
+    }
+
+    // Settings seen: one of the vignette's, and the settings mark.
+    bool vignette = false;
+    bool hasSettingsMark = false;
+    // The settings written as lists, which follow the preset's names.
+    std::string lists;
+
+private:
+    void LeftBehind(std::string what) {
+        if (report_ != nullptr) {
+            report_->leftBehind.push_back(std::move(what));
+        }
+    }
+
+    void HandOverFull() {
+        if (pending_.size() >= kPieceSize) {
+            HandOver();
+        }
+    }
+
+    const SettingNames& names_;
+    const int settingsTable_;
+    const ByteSink& write_;
+    ConversionReport* report_;
+    int tables_ = 0;
+    bool active_ = false;
+    std::uint32_t ordinal_ = 0;
+    std::string pending_;
+};
+
+// Walks the fields of a kept settings table as a reading hands them over.
+void Visit(const LuaValue& settings, SettingsVisitor& visitor) {
+    visitor.BeginSettings();
+    for (const LuaField field : settings.Fields()) {
+        visitor.Setting(field);
+    }
+}
+
 } // namespace
 
-Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackTitle,
-                        std::string_view group, bool wantReport) {
-    const LuaDocument document = ReadLuaPreset(sourceBytes);
+ModernConversion::ModernConversion(std::string_view sourceBytes, std::string_view fallbackTitle,
+                                   std::string_view group)
+    : source_(sourceBytes), names_(0) {
+    SettingsSurvey survey(sourceBytes.size());
+    const bool keep = sourceBytes.size() <= kKeptPresetSize;
+    LuaDocument document = keep ? ReadLuaPreset(sourceBytes) : ReadLuaPreset(sourceBytes, survey);
     const LuaValue root = document.Root();
     if (!root.IsTable()) {
         throw PresetFormatError("the preset is not a table");
@@ -102,135 +299,81 @@ Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackT
     if (!settings || !settings->IsTable()) {
         throw PresetFormatError("no value.settings table");
     }
-
-    // A key set twice keeps its last value, as Lua itself does.
-    const std::size_t fieldCount = settings->Fields().size();
-    const SettingIndex lastIndex(*settings);
-    const auto lastSetting = [&](std::string_view name) -> std::optional<LuaValue> {
-        const auto found = lastIndex.Find(name);
-        return found ? std::optional<LuaValue>(found->Value()) : std::nullopt;
-    };
-
-    Converted result;
-    ConversionReport& report = result.report;
-    report.carried.reserve(wantReport ? fieldCount : 0);
-    // The packet is written in one piece: its start, the attributes, then what follows them.
-    std::string& text = result.bytes;
-    // Room for what most tables become (a list of numbers takes about three times the room of
-    // its source), so that the text is not moved while it grows: memory reserved and never
-    // written costs nothing.
-    text.reserve(3 * sourceBytes.size() + 4096);
-    text = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\" x:xmptk=\"Adobe XMP Core 5.6-c140 79.160451, "
-           "2017/05/06-01:08:21        \">\n"
-           " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
-           "  <rdf:Description rdf:about=\"\"\n"
-           "    xmlns:crs=\"http://ns.adobe.com/camera-raw-settings/1.0/\"";
-    const std::string indent = "   ";
-    // The attributes Lightroom writes first; a setting of the source with the same name is
-    // written in its place, in the source's order.
-    const auto header = [&](std::string_view name, std::string_view written) {
-        if (!lastIndex.Find(name)) {
-            AppendAttribute(text, indent, name, written);
-            if (wantReport) {
-                report.defaults.emplace_back(name);
-            }
-        }
-    };
-    header("PresetType", "Normal");
-    header("Cluster", "");
-    header("UUID", PresetUuid(value->Find("uuid"), sourceBytes));
-    header("SupportsAmount", "False");
-    for (const char* flag :
-         {"SupportsColor", "SupportsMonochrome", "SupportsHighDynamicRange",
-          "SupportsNormalDynamicRange", "SupportsSceneReferred", "SupportsOutputReferred"}) {
-        header(flag, "True");
+    if (keep) {
+        Visit(*settings, survey);
     }
-    header("CameraModelRestriction", "");
-    header("Copyright", "");
-    header("ContactInfo", "");
-    header("Version", kFormatVersion);
+    // The table Lua keeps is the last one read: any later one would stand in a later "value"
+    // table, or later in the same one.
+    settingsTable_ = survey.tables;
+    survey.names.Finish();
+    names_ = std::move(survey.names);
+    setsOverrideLookVignette_ = survey.watched[kOverrideLookVignette];
+
+    head_ = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\" x:xmptk=\"Adobe XMP Core 5.6-c140 79.160451, "
+            "2017/05/06-01:08:21        \">\n"
+            " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+            "  <rdf:Description rdf:about=\"\"\n"
+            "    xmlns:crs=\"http://ns.adobe.com/camera-raw-settings/1.0/\"";
+    for (std::size_t i = 0; i < kHeader.size(); ++i) {
+        if (survey.watched[i]) {
+            continue;
+        }
+        const auto [name, written] = kHeader[i];
+        AppendAttribute(head_, kIndent, name,
+                        name == "UUID" ? PresetUuid(value->Find("uuid"), sourceBytes)
+                                       : std::string(written));
+        headDefaults_.emplace_back(name);
+    }
     // The process version decides how Camera Raw renders: written as the source has it,
     // never made up.
-    const auto processVersion = lastSetting("ProcessVersion");
-    if (processVersion && processVersion->IsScalar()) {
-        AppendAttribute(text, indent, "ProcessVersion",
-                        ScalarText("ProcessVersion", *processVersion, false));
+    if (survey.processVersion) {
+        AppendAttribute(head_, kIndent, "ProcessVersion", *survey.processVersion);
     }
 
-    bool hasVignette = false;
-    bool hasHasSettings = false;
-    std::string arrays;
-    for (const LuaField field : settings->Fields()) {
-        const std::string_view key = field.Name();
-        if (field.IsPositional()) {
-            if (wantReport) {
-                report.leftBehind.emplace_back("an unnamed item of the settings table");
-            }
-            continue;
-        }
-        if (lastIndex.SetAgainLater(field)) {
-            if (wantReport) {
-                report.leftBehind.push_back(std::string(key) +
-                                            " (set again later in the table, which wins)");
-            }
-            continue;
-        }
-        const LuaValue setting = field.Value();
-        const Placed placed = Place(key, setting);
-        switch (placed.placement) {
-        case Placement::LeftBehind:
-            if (wantReport) {
-                report.leftBehind.push_back(std::string(key) + " (" + placed.reason + ")");
-            }
-            continue;
-        case Placement::WrittenApart:
-            hasHasSettings = hasHasSettings || key == "HasSettings";
-            break;
-        case Placement::Attribute:
-            AppendAttribute(text, indent, key, ScalarText(key, setting, false));
-            hasVignette = hasVignette || key.starts_with("PostCropVignette");
-            break;
-        case Placement::PointList:
-            AppendPointList(arrays, key, setting);
-            break;
-        case Placement::List:
-            AppendList(arrays, indent, key, setting);
-            break;
-        }
-        if (!wantReport) {
-            continue;
-        }
-        report.carried.emplace_back(key);
-        if (std::string note = DroppedControlsNote(key, setting); !note.empty()) {
-            report.leftBehind.push_back(std::move(note));
-        }
+    title_ = TextOr(root.Find("title"), TextOr(root.Find("internalName"), fallbackTitle));
+    group_ = !group.empty() ? std::string(group) : TextOr(root.Find("group"), "User Presets");
+    if (keep) {
+        keptSettings_ = settings->Place();
+        kept_.emplace(std::move(document));
     }
-    if (hasVignette && !lastIndex.Find("OverrideLookVignette")) {
-        AppendAttribute(text, indent, "OverrideLookVignette", "True");
+}
+
+ConversionReport ModernConversion::WriteTo(const ByteSink& write, bool wantReport) const {
+    ConversionReport report;
+    if (wantReport) {
+        report.defaults.assign(headDefaults_.begin(), headDefaults_.end());
+    }
+    SettingsWriter writer(names_, settingsTable_, write, wantReport ? &report : nullptr);
+    writer.Pending().reserve(std::min(source_.size(), kPieceSize) + head_.size() + 4096);
+    writer.Pending() = head_;
+    if (kept_) {
+        Visit(LuaValue(*kept_, keptSettings_), writer);
+    } else {
+        ReadLuaPreset(source_, writer);
+    }
+
+    std::string& text = writer.Pending();
+    if (writer.vignette && !setsOverrideLookVignette_) {
+        AppendAttribute(text, kIndent, "OverrideLookVignette", "True");
         if (wantReport) {
             report.defaults.push_back("OverrideLookVignette (added as Lightroom adds it)");
         }
     }
-    AppendAttribute(text, indent, "HasSettings", "True");
-    if (!hasHasSettings && wantReport) {
+    AppendAttribute(text, kIndent, "HasSettings", "True");
+    if (!writer.hasSettingsMark && wantReport) {
         report.defaults.push_back("HasSettings");
     }
-
-    const std::string title =
-        TextOr(root.Find("title"), TextOr(root.Find("internalName"), fallbackTitle));
-    const std::string groupName =
-        !group.empty() ? std::string(group) : TextOr(root.Find("group"), "User Presets");
-
     text += ">\n";
     // The names Lightroom writes, the short and sort names and the description empty.
-    AppendLanguageAlternative(text, "Name", title);
+    AppendLanguageAlternative(text, "Name", title_);
     AppendLanguageAlternative(text, "ShortName", "");
     AppendLanguageAlternative(text, "SortName", "");
-    AppendLanguageAlternative(text, "Group", groupName);
+    AppendLanguageAlternative(text, "Group", group_);
     AppendLanguageAlternative(text, "Description", "");
-    text += arrays;
-    text += "  </rdf:Description>\n </rdf:RDF>\n</x:xmpmeta>\n";
-    return result;
+    writer.HandOver();
+    write(writer.lists);
+    write("  </rdf:Description>\n </rdf:RDF>\n</x:xmpmeta>\n");
+    return report;
 }
 
 } // namespace morvane

@@ -1,18 +1,54 @@
 #pragma once
 
 #include "engine/conversion.h"
+#include "engine/modern/lua_table.h"
+#include "engine/modern/setting_names.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
 // A settings preset for current Camera Raw holding every setting of the source preset, read
 // from its table rather than matched line by line, written the way current Lightroom writes
-// presets. `fallbackTitle` names the preset when it has no title; `group` is the group it is
-// listed under (when empty, its own group if it names one, else "User Presets"). The report
-// is filled only when `wantReport` asks for it. Throws
-// NotADevelopPreset for another kind of template, PresetFormatError for bad syntax.
-Converted ConvertModern(std::string_view sourceBytes, std::string_view fallbackTitle,
-                        std::string_view group, bool wantReport);
+// presets.
+//
+// Made in two walks over the preset's settings: the first (the constructor) checks the whole
+// preset and learns what must be known before the first byte is written (the settings' names,
+// the preset's name, group and uuid); the second (`WriteTo`) writes the settings one at a time
+// and hands the output over a piece at a time. A preset of up to a megabyte is read once and
+// its table kept for both walks; a larger one is read once for each walk, so that neither its
+// table nor its output is ever held whole, however many settings it has.
+class ModernConversion {
+public:
+    // `fallbackTitle` names the preset when it has no title; `group` is the group it is listed
+    // under (when empty, its own group if it names one, else "User Presets"). Throws
+    // NotADevelopPreset for another kind of template, PresetFormatError for bad syntax.
+    ModernConversion(std::string_view sourceBytes, std::string_view fallbackTitle,
+                     std::string_view group);
+
+    // Writes the preset through `write`; the report is filled only when `wantReport` asks.
+    ConversionReport WriteTo(const ByteSink& write, bool wantReport) const;
+
+private:
+    std::string_view source_;
+    // The small preset's table, and the place in it of the settings table Lua keeps.
+    std::optional<LuaDocument> kept_;
+    std::uint32_t keptSettings_ = 0;
+    // The packet's start, up to the first setting of the table.
+    std::string head_;
+    // The defaults the start holds, for the report.
+    std::vector<std::string_view> headDefaults_;
+    SettingNames names_;
+    // Which of the preset's settings tables is the one Lua keeps, counted from 1.
+    int settingsTable_ = 0;
+    bool setsOverrideLookVignette_ = false;
+    std::string title_;
+    std::string group_;
+};
 
 } // namespace morvane

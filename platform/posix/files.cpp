@@ -110,6 +110,11 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path) {
     }
 }
 
+// Writes what `content` makes, as it makes it.
+void WriteAll(int fd, const FileContent& content, const std::string& path) {
+    content([&](std::string_view piece) { WriteAll(fd, piece, path); });
+}
+
 // Opens a file without a name in the folder of `path`, or returns -1 where the system or the
 // file system has none. Such a file vanishes with the program unless linked to a name.
 int OpenUnnamedBeside(const std::string& path) {
@@ -155,12 +160,13 @@ FileIdentity IdentityOfOpen(int fd) {
 // takes the name once complete, so that nothing is left behind even if the program is killed.
 // None when the system or the file system has no such files, or the name is taken (then the
 // caller replaces what is there).
-std::optional<FileIdentity> WriteUnnamedAndLink(const std::string& path, std::string_view bytes) {
+std::optional<FileIdentity> WriteUnnamedAndLink(const std::string& path,
+                                                const FileContent& content) {
     Descriptor file(OpenUnnamedBeside(path));
     if (file.get() < 0) {
         return std::nullopt;
     }
-    WriteAll(file.get(), bytes, path);
+    WriteAll(file.get(), content, path);
     if (!LinkUnnamed(file.get(), path)) {
         return std::nullopt;
     }
@@ -175,7 +181,7 @@ std::optional<FileIdentity> WriteUnnamedAndLink(const std::string& path, std::st
 // the name in one step once complete (flushed to disk first when it replaces a file). What
 // stands at the name is not followed if it is a symbolic link: the new file takes the name's
 // place, and a link's target is never written.
-FileIdentity WriteBesideAndRename(const std::string& path, std::string_view bytes) {
+FileIdentity WriteBesideAndRename(const std::string& path, const FileContent& content) {
     struct stat existing {};
     const bool exists = ::lstat(path.c_str(), &existing) == 0;
     if (!exists && errno != ENOENT) {
@@ -198,7 +204,7 @@ FileIdentity WriteBesideAndRename(const std::string& path, std::string_view byte
         if (replacingFile) {
             TakeOwnerAndMode(file.get(), existing);
         }
-        WriteAll(file.get(), bytes, path);
+        WriteAll(file.get(), content, path);
         // Before an existing preset is replaced, the new one must be on disk, or a crash
         // could leave neither.
         if (replacingFile && ::fsync(file.get()) != 0) {
@@ -315,12 +321,12 @@ FileBytes ReadWholeFile(const std::string& path) {
     }
 }
 
-FileIdentity WriteWholeFile(const std::string& path, std::string_view bytes) {
+FileIdentity WriteWholeFile(const std::string& path, const FileContent& content) {
     ThrowIfInterrupted();
-    if (const auto written = WriteUnnamedAndLink(path, bytes)) {
+    if (const auto written = WriteUnnamedAndLink(path, content)) {
         return *written;
     }
-    return WriteBesideAndRename(path, bytes);
+    return WriteBesideAndRename(path, content);
 }
 
 std::optional<FileIdentity> IdentityOfFile(const std::string& path) {

@@ -67,6 +67,11 @@ void WriteAll(HANDLE file, std::string_view bytes, const std::string& path) {
     }
 }
 
+// Writes what `content` makes, as it makes it.
+void WriteAll(HANDLE file, const FileContent& content, const std::string& path) {
+    content([&](std::string_view piece) { WriteAll(file, piece, path); });
+}
+
 std::optional<FileIdentity> IdentityOf(const std::string& path, DWORD flags) {
     Handle file(CreateFileW(WideFromUtf8(path).c_str(), 0,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -147,7 +152,7 @@ FileBytes ReadWholeFile(const std::string& path) {
     }
 }
 
-FileIdentity WriteWholeFile(const std::string& path, std::string_view bytes) {
+FileIdentity WriteWholeFile(const std::string& path, const FileContent& content) {
     ThrowIfInterrupted();
     const std::wstring widePath = WideFromUtf8(path);
     const DWORD existing = GetFileAttributesW(widePath.c_str());
@@ -167,7 +172,7 @@ FileIdentity WriteWholeFile(const std::string& path, std::string_view bytes) {
         if (!file.valid()) {
             throw FileCreateError(FullPathOf(path), LastErrorText());
         }
-        WriteAll(file.get(), bytes, path);
+        WriteAll(file.get(), content, path);
         if (!FlushFileBuffers(file.get()) || !file.close()) {
             throw StreamWriteError(FullPathOf(path), LastErrorText());
         }

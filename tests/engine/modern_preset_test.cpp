@@ -118,5 +118,53 @@ TEST(ConvertModern, TheFileAndTheReportAgree) {
                   "hold them)"}));
 }
 
+// A preset of more than a megabyte is read again for the writing, its settings handed over one
+// at a time, and its output written in pieces: the file and the report are those of the same
+// table in a small preset.
+TEST(ConvertModern, ALargePresetIsWrittenAsTheSameSmallOne) {
+    const std::string table =
+        "s = { value = { settings = { Exposure = 9 }, uuid = "
+        "\"12345678-9abc-def0-1234-56789abcdef0\","
+        "  settings = { Tint = 1, ProcessVersion = \"10.0\", Tint = 2, [\"Tint\"] = 3,"
+        "    [\"with\\ttab\"] = 1, 7, Contrast2012 = 15, PostCropVignetteAmount = -12,"
+        "    ToneCurvePV2012 = { 0, 0, 255, 255 }, Look = { Name = \"x\" },"
+        "    GradientBasedCorrections = { { CorrectionAmount = 1, ZeroX = 0.5 } },"
+        "    Note = \"bell\\7\", Version = \"10.2\", ProcessVersion = { 1 }, Tint = 4,"
+        "    HasSettings = true, EnableDetail = true, Sharpness = 40 } },"
+        "  title = \"Large\" }\n";
+    const Converted small = ConvertModern(table, "x");
+    const Converted large = ConvertModern(table + "--" + std::string(3 << 20, '=') + "\n", "x");
+    EXPECT_EQ(large.bytes, small.bytes);
+    EXPECT_EQ(large.report.carried, small.report.carried);
+    EXPECT_EQ(large.report.defaults, small.report.defaults);
+    EXPECT_EQ(large.report.leftBehind, small.report.leftBehind);
+    EXPECT_NE(small.bytes.find("crs:Tint=\"+4\""), std::string::npos);
+    EXPECT_EQ(small.bytes.find("Exposure"), std::string::npos);
+    EXPECT_EQ(small.bytes.find("crs:ProcessVersion=\""), std::string::npos);
+    EXPECT_NE(small.bytes.find("crs:Version=\"10.2\""), std::string::npos);
+    EXPECT_NE(small.bytes.find("crs:UUID=\"123456789ABCDEF0123456789ABCDEF0\""), std::string::npos);
+
+    // Handed over in pieces, each one whole text; the pieces make the file.
+    const std::string many = [] {
+        std::string text = "s = { value = { settings = {\n";
+        for (int i = 0; i < 100000; ++i) {
+            text += "Setting" + std::to_string(i % 70000) + " = " + std::to_string(i) + ",\n";
+        }
+        return text + "} } }\n";
+    }();
+    const Conversion conversion(Output::Modern, many, {.fallbackTitle = "many"});
+    std::string written;
+    std::size_t pieces = 0;
+    conversion.WriteTo([&](std::string_view piece) {
+        written += piece;
+        ++pieces;
+    });
+    EXPECT_GT(pieces, 10u);
+    EXPECT_EQ(written, Convert(Output::Modern, many, {.fallbackTitle = "many"}).bytes);
+    EXPECT_EQ(written.find("crs:Setting5=\"5\""), std::string::npos);
+    EXPECT_NE(written.find("crs:Setting5=\"70005\""), std::string::npos);
+    EXPECT_NE(written.find("crs:Setting69999=\"69999\""), std::string::npos);
+}
+
 } // namespace
 } // namespace morvane

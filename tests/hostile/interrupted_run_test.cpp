@@ -61,6 +61,7 @@ int Wait(pid_t child) {
 class InterruptedRun : public testing::Test {
 protected:
     static constexpr int kSmall = 1000;
+    static constexpr int kLarge = 3;
 
     void SetUp() override {
         // Many small presets, so that a stop often falls while a file is being written (one
@@ -68,10 +69,14 @@ protected:
         for (int i = 0; i < kSmall; ++i) {
             in.Write("small " + std::to_string(i) + ".lrtemplate", Preset(10));
         }
+        // And presets large enough that their output is made as it is written.
+        for (int i = 0; i < kLarge; ++i) {
+            in.Write("large " + std::to_string(i) + ".lrtemplate", Preset(60000));
+        }
         // What every output must hold: the same run, not interrupted.
         ASSERT_TRUE(WIFEXITED(
             Wait(Start({"convert", "--flavour", "modern", "-o", expected.path(), in.path()}))));
-        ASSERT_EQ(expected.Names().size(), static_cast<std::size_t>(kSmall));
+        ASSERT_EQ(expected.Names().size(), static_cast<std::size_t>(kSmall + kLarge));
         const auto start = std::chrono::steady_clock::now();
         Wait(Start({"convert", "--flavour", "modern", "-o", timing.path(), in.path()}));
         wholeRun = std::chrono::steady_clock::now() - start;

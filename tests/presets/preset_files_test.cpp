@@ -7,6 +7,7 @@
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 #ifndef _WIN32
 #include <csignal>
@@ -25,6 +26,30 @@ TEST(WholeFiles, RoundTripEveryByte) {
     EXPECT_EQ(ReadWholeFile(temp / "out.txt").View(), bytes);
     WriteWholeFile(temp / "empty.txt", "");
     EXPECT_EQ(ReadWholeFile(temp / "empty.txt").View(), "");
+}
+
+// Content made as it is written: pieces in order, and a failure halfway leaves what was there,
+// for a new name as for a replaced file.
+TEST(WholeFiles, ContentMadeAsItIsWrittenIsAllOrNothing) {
+    const test::TempFolder temp;
+    const auto pieces = [](bool failHalfway) {
+        return [failHalfway](const auto& write) {
+            write("first ");
+            write(std::string(300000, 'x'));
+            if (failHalfway) {
+                throw std::runtime_error("made no further");
+            }
+            write(" last");
+        };
+    };
+    WriteWholeFile(temp / "new.xmp", pieces(false));
+    EXPECT_EQ(test::ReadFile(temp / "new.xmp"), "first " + std::string(300000, 'x') + " last");
+    const std::string kept = temp.Write("kept.xmp", "previous preset");
+    for (const std::string& name : {kept, temp / "never.xmp"}) {
+        EXPECT_THROW(WriteWholeFile(name, pieces(true)), std::runtime_error);
+    }
+    EXPECT_EQ(test::ReadFile(kept), "previous preset");
+    EXPECT_EQ(temp.Names(), (std::vector<std::string>{"kept.xmp", "new.xmp"}));
 }
 
 TEST(ReadWholeFile, ReportsTheFullPathAndTheSystemReason) {
