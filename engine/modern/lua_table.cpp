@@ -125,6 +125,15 @@ private:
         const char* const data = text_.data();
         const std::size_t size = text_.size();
         std::size_t at = at_;
+        // Four bytes a step while four are left: one bounds check for four bytes.
+        for (; at + 4 <= size; at += 4) {
+            for (std::size_t i = 0; i < 4; ++i) {
+                if (!holds(data[at + i])) {
+                    at_ = at + i;
+                    return;
+                }
+            }
+        }
         while (at < size && holds(data[at])) {
             ++at;
         }
@@ -652,31 +661,6 @@ double NumberValue(std::string_view written) {
 }
 
 } // namespace
-
-bool LuaValue::IsNil() const {
-    return document_->At(node_).kind == LuaDocument::kNil;
-}
-bool LuaValue::IsBoolean() const {
-    return document_->At(node_).kind == LuaDocument::kBoolean;
-}
-bool LuaValue::IsNumber() const {
-    return document_->At(node_).kind == LuaDocument::kNumber;
-}
-bool LuaValue::IsString() const {
-    return document_->At(node_).kind == LuaDocument::kString;
-}
-bool LuaValue::IsTable() const {
-    return document_->At(node_).kind == LuaDocument::kTable;
-}
-
-std::string_view LuaValue::Text() const {
-    const LuaDocument::Node& node = document_->At(node_);
-    return document_->TextOf(node.text, (node.flags & LuaDocument::kTextDecoded) != 0);
-}
-
-bool LuaValue::Boolean() const {
-    return (document_->At(node_).flags & LuaDocument::kTrue) != 0;
-}
 
 double LuaValue::Number() const {
     return IsNumber() ? NumberValue(Text()) : 0;

@@ -200,7 +200,37 @@ private:
     std::string decoded_;
 };
 
-// Walking a table's fields is the conversion's most frequent step: kept inline.
+// Walking a table's fields and asking what a value holds are the conversion's most frequent
+// steps: kept inline.
+inline bool LuaValue::IsNil() const {
+    return document_->At(node_).kind == LuaDocument::kNil;
+}
+
+inline bool LuaValue::IsBoolean() const {
+    return document_->At(node_).kind == LuaDocument::kBoolean;
+}
+
+inline bool LuaValue::IsNumber() const {
+    return document_->At(node_).kind == LuaDocument::kNumber;
+}
+
+inline bool LuaValue::IsString() const {
+    return document_->At(node_).kind == LuaDocument::kString;
+}
+
+inline bool LuaValue::IsTable() const {
+    return document_->At(node_).kind == LuaDocument::kTable;
+}
+
+inline std::string_view LuaValue::Text() const {
+    const LuaDocument::Node& node = document_->At(node_);
+    return document_->TextOf(node.text, (node.flags & LuaDocument::kTextDecoded) != 0);
+}
+
+inline bool LuaValue::Boolean() const {
+    return (document_->At(node_).flags & LuaDocument::kTrue) != 0;
+}
+
 inline LuaFields::Iterator& LuaFields::Iterator::operator++() {
     node_ = document_->At(node_).end;
     return *this;

@@ -6,68 +6,75 @@
 namespace morvane {
 namespace {
 
-constexpr std::uint64_t kOddConstant = 0x9E3779B97F4A7C15ull;
+// A GCC and Clang extension on every 64-bit system this program is built for.
+__extension__ typedef unsigned __int128 WideProduct;
 
-// Eight bytes as a little-endian number, whatever the system's own order.
+constexpr std::uint64_t kMixes[4] = {0xA0761D6478BD642Full, 0xE7037ED1A0B428DBull,
+                                     0x8EBC6AF09C88C6E3ull, 0x589965CC75374CC3ull};
+
+// `count` bytes (at most eight) as a little-endian number, whatever the system's own order.
 std::uint64_t LittleEndianWord(const char* bytes, std::size_t count) {
+    std::uint64_t word = 0;
     if constexpr (std::endian::native == std::endian::little) {
-        std::uint64_t word = 0;
         std::memcpy(&word, bytes, count);
-        return word;
     } else {
-        std::uint64_t word = 0;
         for (std::size_t i = count; i-- > 0;) {
             word = (word << 8) | static_cast<unsigned char>(bytes[i]);
         }
-        return word;
     }
+    return word;
 }
 
-// Spreads every bit of `hash` over all the others.
-std::uint64_t Finish(std::uint64_t hash) {
-    hash ^= hash >> 32;
-    hash *= 0xD6E8FEB86659FD93ull;
-    hash ^= hash >> 32;
-    hash *= 0xD6E8FEB86659FD93ull;
-    return hash ^ (hash >> 32);
+// The 128-bit product of two words folded to 64 bits: every bit of each reaches the result.
+std::uint64_t Fold(std::uint64_t a, std::uint64_t b) {
+    const WideProduct product = static_cast<WideProduct>(a) * b;
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
 }
 
 } // namespace
 
 std::uint64_t HashOfBytes(std::string_view bytes, std::uint64_t seed) {
-    std::uint64_t hash = seed ^ (bytes.size() * kOddConstant);
     const char* at = bytes.data();
     std::size_t left = bytes.size();
-    // Long texts (a whole preset) in four lanes of eight bytes, which the processor works on
-    // side by side, then merged.
-    if (left >= 64) {
-        std::uint64_t lanes[4] = {hash, hash + kOddConstant, hash ^ 0xD6E8FEB86659FD93ull,
-                                  hash - kOddConstant};
-        for (; left >= 32; at += 32, left -= 32) {
-            for (std::size_t lane = 0; lane < 4; ++lane) {
-                lanes[lane] = std::rotl(
-                    (lanes[lane] ^ LittleEndianWord(at + 8 * lane, 8)) * kOddConstant, 31);
-            }
+    std::uint64_t hash = seed ^ kMixes[0];
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+    if (left <= 16) {
+        // Short texts (names) in at most two loads, overlapping where they must.
+        if (left >= 8) {
+            first = LittleEndianWord(at, 8);
+            last = LittleEndianWord(at + left - 8, 8);
+        } else if (left >= 4) {
+            first = LittleEndianWord(at, 4);
+            last = LittleEndianWord(at + left - 4, 4);
+        } else if (left > 0) {
+            first = (std::uint64_t{static_cast<unsigned char>(at[0])} << 16) |
+                    (std::uint64_t{static_cast<unsigned char>(at[left / 2])} << 8) |
+                    static_cast<unsigned char>(at[left - 1]);
         }
-        hash =
-            lanes[0] ^ std::rotl(lanes[1], 17) ^ std::rotl(lanes[2], 31) ^ std::rotl(lanes[3], 47);
+    } else {
+        // Long texts (a whole preset) in three lanes of sixteen bytes, which the processor
+        // works on side by side.
+        if (left > 48) {
+            std::uint64_t second = hash;
+            std::uint64_t third = hash;
+            for (; left > 48; at += 48, left -= 48) {
+                hash = Fold(LittleEndianWord(at, 8) ^ kMixes[1], LittleEndianWord(at + 8, 8) ^ hash);
+                second = Fold(LittleEndianWord(at + 16, 8) ^ kMixes[2],
+                              LittleEndianWord(at + 24, 8) ^ second);
+                third = Fold(LittleEndianWord(at + 32, 8) ^ kMixes[3],
+                             LittleEndianWord(at + 40, 8) ^ third);
+            }
+            hash ^= second ^ third;
+        }
+        for (; left > 16; at += 16, left -= 16) {
+            hash = Fold(LittleEndianWord(at, 8) ^ kMixes[1], LittleEndianWord(at + 8, 8) ^ hash);
+        }
+        // The last sixteen bytes of the text, some of them read already.
+        first = LittleEndianWord(at + left - 16, 8);
+        last = LittleEndianWord(at + left - 8, 8);
     }
-    for (; left >= 8; at += 8, left -= 8) {
-        hash = std::rotl((hash ^ LittleEndianWord(at, 8)) * kOddConstant, 31);
-    }
-    // The last one to seven bytes, read in at most two loads: four and four overlapping, or
-    // the first, middle and last byte.
-    if (left >= 4) {
-        const std::uint64_t tail =
-            LittleEndianWord(at, 4) | (LittleEndianWord(at + left - 4, 4) << 32);
-        hash = std::rotl((hash ^ tail) * kOddConstant, 31);
-    } else if (left > 0) {
-        const std::uint64_t tail = static_cast<unsigned char>(at[0]) |
-                                   (std::uint64_t{static_cast<unsigned char>(at[left / 2])} << 8) |
-                                   (std::uint64_t{static_cast<unsigned char>(at[left - 1])} << 16);
-        hash = std::rotl((hash ^ tail) * kOddConstant, 31);
-    }
-    return Finish(hash);
+    return Fold(kMixes[1] ^ bytes.size(), Fold(first ^ kMixes[1], last ^ hash));
 }
 
 } // namespace morvane
