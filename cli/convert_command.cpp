@@ -171,9 +171,13 @@ private:
         if (!preset.relativeFolder.empty() && madeFolders_.insert(preset.relativeFolder).second) {
             CreateFoldersFor(destination);
         }
+        std::optional<Conversion> conversion;
         try {
             if (prepared.conversionFailure) {
                 std::rethrow_exception(prepared.conversionFailure);
+            }
+            if (!prepared.madeAhead) {
+                conversion = preparer_.ReadForConversion(preset, prepared.source.View());
             }
         } catch (const NotADevelopPresetFile&) {
             // A table that reads well but is no develop preset is passed over.
@@ -187,7 +191,7 @@ private:
                  &prepared.madeAhead->report);
             return Outcome::Converted;
         }
-        const WrittenPreset written = WriteConvertedPreset(*prepared.conversion, destination);
+        const WrittenPreset written = WriteConvertedPreset(*conversion, destination);
         guard_.Record(preset.shown, written.file);
         Tell(preset, destination, Outcome::Converted, exists ? "replaced" : "", &written.report);
         return Outcome::Converted;

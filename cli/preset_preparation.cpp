@@ -10,8 +10,8 @@
 namespace morvane::cli {
 namespace {
 
-// The largest preset whose output is made ahead, while earlier ones are written; a larger one's
-// output is made as it is written, so that it is never held whole.
+// The largest preset converted ahead, while earlier ones are written; a larger one is converted
+// as its output is written, so that the output is never held whole.
 constexpr std::size_t kMadeAheadSize = std::size_t{1} << 20;
 
 } // namespace
@@ -48,21 +48,22 @@ PreparedPreset PresetPreparer::Prepare(const PresetInput& preset) noexcept {
     try {
         const std::string_view bytes = prepared.source.View();
         prepared.skipReason = ReasonToSkip(bytes, prepared.warning);
-        if (prepared.skipReason.empty() && !options_.dryRun) {
-            const ConversionOptions conversion{.codePage = options_.codePage,
-                                               .wantReport = options_.wantReport,
-                                               .group = options_.group.empty() ? preset.group
-                                                                               : options_.group};
-            prepared.conversion =
-                ReadPresetForConversion(options_.output, bytes, preset.shown, conversion);
-            if (bytes.size() <= kMadeAheadSize) {
-                prepared.madeAhead = prepared.conversion->ToMemory();
-            }
+        if (prepared.skipReason.empty() && !options_.dryRun && bytes.size() <= kMadeAheadSize) {
+            prepared.madeAhead = ReadForConversion(preset, bytes).ToMemory();
         }
     } catch (...) {
         prepared.conversionFailure = std::current_exception();
     }
     return prepared;
+}
+
+Conversion PresetPreparer::ReadForConversion(const PresetInput& preset,
+                                             std::string_view bytes) const {
+    const ConversionOptions conversion{
+        .codePage = options_.codePage,
+        .wantReport = options_.wantReport,
+        .group = options_.group.empty() ? std::string_view(preset.group) : options_.group};
+    return ReadPresetForConversion(options_.output, bytes, preset.shown, conversion);
 }
 
 PresetBytes PresetPreparer::Read(const PresetInput& preset) {

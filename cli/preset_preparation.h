@@ -30,10 +30,10 @@ struct PresetBytes {
 };
 
 // All that can be worked out of a preset before its output is written: its bytes, whether they
-// make it skip, and their conversion (its output made ahead too, unless the preset is large:
-// then the output is made as it is written). A failure is kept, to be raised where converting
-// one preset at a time meets it: the read's where the bytes are wanted, the conversion's where
-// the output is.
+// make it skip, and their conversion (unless the preset is large: then it is converted as its
+// output is written, which never holds that output whole). A failure is kept, to be raised
+// where converting one preset at a time meets it: the read's where the bytes are wanted, the
+// conversion's where the output is.
 struct PreparedPreset {
     PresetBytes source;
     std::exception_ptr readFailure;
@@ -41,7 +41,6 @@ struct PreparedPreset {
     std::string skipReason;
     // What the user should know of a preset that is converted all the same.
     std::string warning;
-    std::optional<Conversion> conversion;
     std::optional<Converted> madeAhead;
     std::exception_ptr conversionFailure;
 
@@ -71,6 +70,10 @@ public:
     ~PresetPreparer();
 
     PreparedPreset Prepare(const PresetInput& preset) noexcept;
+
+    // The first step of the conversion of a preset's bytes, as the run asks for it. Safe to
+    // call on another thread than Prepare's. Throws NotADevelopPresetFile or PresetReadError.
+    Conversion ReadForConversion(const PresetInput& preset, std::string_view bytes) const;
 
 private:
     // Throws the file errors of reading.

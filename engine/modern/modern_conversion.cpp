@@ -174,13 +174,19 @@ public:
     std::optional<std::string> processVersion;
 };
 
+// What a walk over the settings writes. The lists follow the preset's names, after every
+// attribute: a small preset's are kept aside meanwhile; a large preset's are written by a walk
+// of their own, so that they are never held whole either.
+enum class Walk { Everything, Attributes, Lists };
+
 // The second reading: each setting of the table Lua keeps, written where it goes or reported
 // left behind.
 class SettingsWriter : public SettingsVisitor {
 public:
-    SettingsWriter(const SettingNames& names, int settingsTable, const ByteSink& write,
+    SettingsWriter(Walk walk, const SettingNames& names, int settingsTable, const ByteSink& write,
                    ConversionReport* report)
-        : names_(names), settingsTable_(settingsTable), write_(write), report_(report) {}
+        : walk_(walk), names_(names), settingsTable_(settingsTable), write_(write),
+          report_(walk == Walk::Lists ? nullptr : report) {}
 
     void BeginSettings() override { active_ = ++tables_ == settingsTable_; }
 
@@ -201,6 +207,15 @@ public:
         }
         const LuaValue setting = field.Value();
         const Placed placed = Place(key, setting);
+        const bool list =
+            placed.placement == Placement::PointList || placed.placement == Placement::List;
+        hasLists = hasLists || list;
+        if (walk_ == Walk::Lists) {
+            if (list) {
+                Append(pending_, key, setting, placed.placement, [this] { HandOverFull(); });
+            }
+            return;
+        }
         switch (placed.placement) {
         case Placement::LeftBehind:
             if (report_ != nullptr) {
@@ -216,10 +231,10 @@ public:
             HandOverFull();
             break;
         case Placement::PointList:
-            AppendPointList(lists, key, setting);
-            break;
         case Placement::List:
-            AppendList(lists, kIndent, key, setting);
+            if (walk_ == Walk::Everything) {
+                Append(lists, key, setting, placed.placement, [] {});
+            }
             break;
         }
         if (report_ == nullptr) {
@@ -240,13 +255,23 @@ public:
         pending_.clear();
     }
 
-    // Settings seen: one of the vignette's, and the settings mark.
+    // Settings seen: one of the vignette's, the settings mark, a list.
     bool vignette = false;
     bool hasSettingsMark = false;
-    // The settings written as lists, which follow the preset's names.
+    bool hasLists = false;
+    // In a walk over everything: the settings written as lists, which follow the names.
     std::string lists;
 
 private:
+    static void Append(std::string& out, std::string_view key, const LuaValue& setting,
+                       Placement placement, const ItemAppended& itemAppended) {
+        if (placement == Placement::PointList) {
+            AppendPointList(out, key, setting, itemAppended);
+        } else {
+            AppendList(out, kIndent, key, setting, itemAppended);
+        }
+    }
+
     void LeftBehind(std::string what) {
         if (report_ != nullptr) {
             report_->leftBehind.push_back(std::move(what));
@@ -259,6 +284,7 @@ private:
         }
     }
 
+    const Walk walk_;
     const SettingNames& names_;
     const int settingsTable_;
     const ByteSink& write_;
@@ -343,7 +369,8 @@ ConversionReport ModernConversion::WriteTo(const ByteSink& write, bool wantRepor
     if (wantReport) {
         report.defaults.assign(headDefaults_.begin(), headDefaults_.end());
     }
-    SettingsWriter writer(names_, settingsTable_, write, wantReport ? &report : nullptr);
+    SettingsWriter writer(kept_ ? Walk::Everything : Walk::Attributes, names_, settingsTable_,
+                          write, wantReport ? &report : nullptr);
     writer.Pending().reserve(std::min(source_.size(), kPieceSize) + head_.size() + 4096);
     writer.Pending() = head_;
     if (kept_) {
@@ -371,7 +398,13 @@ ConversionReport ModernConversion::WriteTo(const ByteSink& write, bool wantRepor
     AppendLanguageAlternative(text, "Group", group_);
     AppendLanguageAlternative(text, "Description", "");
     writer.HandOver();
-    write(writer.lists);
+    if (kept_) {
+        write(writer.lists);
+    } else if (writer.hasLists) {
+        SettingsWriter lists(Walk::Lists, names_, settingsTable_, write, nullptr);
+        ReadLuaPreset(source_, lists);
+        lists.HandOver();
+    }
     write("  </rdf:Description>\n </rdf:RDF>\n</x:xmpmeta>\n");
     return report;
 }

@@ -21,8 +21,9 @@ namespace morvane {
 // preset and learns what must be known before the first byte is written (the settings' names,
 // the preset's name, group and uuid); the second (`WriteTo`) writes the settings one at a time
 // and hands the output over a piece at a time. A preset of up to a megabyte is read once and
-// its table kept for both walks; a larger one is read once for each walk, so that neither its
-// table nor its output is ever held whole, however many settings it has.
+// its table kept for both walks; a larger one is read once for each walk (and once more for
+// its settings written as lists, which follow all others), so that neither its table nor its
+// output is ever held whole, however many settings it has.
 class ModernConversion {
 public:
     // `fallbackTitle` names the preset when it has no title; `group` is the group it is listed

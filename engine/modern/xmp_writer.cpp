@@ -8,7 +8,8 @@
 namespace morvane {
 namespace {
 
-void AppendSeq(std::string& out, const std::string& indent, const LuaValue& table);
+void AppendSeq(std::string& out, const std::string& indent, const LuaValue& table,
+               const ItemAppended& itemAppended);
 
 // One correction (or mask): its scalars as attributes of an rdf:Description, its lists as
 // child elements.
@@ -23,7 +24,7 @@ void AppendStruct(std::string& out, const std::string& indent, const LuaValue& t
     std::string children;
     for (const LuaField field : table.Fields()) {
         if (field.Value().IsTable()) {
-            AppendList(children, indent + " ", field.Name(), field.Value());
+            AppendList(children, indent + " ", field.Name(), field.Value(), [] {});
         }
     }
     if (children.empty()) {
@@ -33,7 +34,8 @@ void AppendStruct(std::string& out, const std::string& indent, const LuaValue& t
     out += ">\n" + children + indent + "</rdf:Description>\n";
 }
 
-void AppendSeq(std::string& out, const std::string& indent, const LuaValue& table) {
+void AppendSeq(std::string& out, const std::string& indent, const LuaValue& table,
+               const ItemAppended& itemAppended) {
     out += indent + "<rdf:Seq>\n";
     for (const LuaField field : table.Fields()) {
         if (field.Value().IsTable()) {
@@ -45,6 +47,7 @@ void AppendSeq(std::string& out, const std::string& indent, const LuaValue& tabl
             AppendEscapedXmlText(out, ScalarText({}, field.Value(), true));
             out += "</rdf:li>\n";
         }
+        itemAppended();
     }
     out += indent + "</rdf:Seq>\n";
 }
@@ -63,20 +66,21 @@ void AppendAttribute(std::string& out, std::string_view indent, std::string_view
 }
 
 void AppendList(std::string& out, std::string_view indent, std::string_view key,
-                const LuaValue& list) {
+                const LuaValue& list, const ItemAppended& itemAppended) {
     const std::string inner = std::string(indent) + " ";
     out += indent;
     out += "<crs:";
     out += key;
     out += ">\n";
-    AppendSeq(out, inner, list);
+    AppendSeq(out, inner, list, itemAppended);
     out += indent;
     out += "</crs:";
     out += key;
     out += ">\n";
 }
 
-void AppendPointList(std::string& out, std::string_view key, const LuaValue& points) {
+void AppendPointList(std::string& out, std::string_view key, const LuaValue& points,
+                     const ItemAppended& itemAppended) {
     out += "   <crs:" + std::string(key) + ">\n    <rdf:Seq>\n";
     const LuaFields fields = points.Fields();
     for (auto x = fields.begin(); x != fields.end();) {
@@ -90,6 +94,7 @@ void AppendPointList(std::string& out, std::string_view key, const LuaValue& poi
         out += PlainNumber((*y).Value());
         out += "</rdf:li>\n";
         x = std::next(y);
+        itemAppended();
     }
     out += "    </rdf:Seq>\n   </crs:" + std::string(key) + ">\n";
 }

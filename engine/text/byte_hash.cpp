@@ -59,7 +59,8 @@ std::uint64_t HashOfBytes(std::string_view bytes, std::uint64_t seed) {
             std::uint64_t second = hash;
             std::uint64_t third = hash;
             for (; left > 48; at += 48, left -= 48) {
-                hash = Fold(LittleEndianWord(at, 8) ^ kMixes[1], LittleEndianWord(at + 8, 8) ^ hash);
+                hash =
+                    Fold(LittleEndianWord(at, 8) ^ kMixes[1], LittleEndianWord(at + 8, 8) ^ hash);
                 second = Fold(LittleEndianWord(at + 16, 8) ^ kMixes[2],
                               LittleEndianWord(at + 24, 8) ^ second);
                 third = Fold(LittleEndianWord(at + 32, 8) ^ kMixes[3],
