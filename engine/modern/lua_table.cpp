@@ -598,7 +598,7 @@ private:
                 Value(depth, key.text, decoded ? LuaDocument::kNameDecoded : std::uint8_t{0});
             } else if (const LuaDocument::Span name = FieldName(); name.size != 0) {
                 SkipBlanks();
-                Value(depth, name, 0);
+                Value(depth, name, LuaDocument::kNameIsWord);
             } else {
                 Value(depth, {}, LuaDocument::kPositional);
             }
@@ -724,6 +724,12 @@ LuaDocument ReadLuaPreset(std::string_view text) {
 
 LuaDocument ReadLuaPreset(std::string_view text, SettingsVisitor& settings) {
     return Read(text, kDeepestNesting + 1, &settings);
+}
+
+LuaDocument ReadLuaPresetSettingsOutline(std::string_view text, SettingsVisitor& settings) {
+    // The root's table, "value" and "settings" stand at depths 1 to 3: the settings' own
+    // values are kept, what they hold is not.
+    return Read(text, 3, &settings);
 }
 
 LuaDocument ReadLuaPresetOutline(std::string_view text) {

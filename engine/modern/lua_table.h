@@ -62,6 +62,8 @@ public:
     // Empty for a positional item.
     std::string_view Name() const;
     bool IsPositional() const;
+    // Whether the name was written as a Lua name: letters, digits and "_", the first no digit.
+    bool NameIsWord() const;
     LuaValue Value() const { return {*document_, node_}; }
     std::uint32_t Place() const { return node_; }
 
@@ -144,6 +146,8 @@ public:
     static constexpr std::uint8_t kTrue = 2;
     static constexpr std::uint8_t kTextDecoded = 4;
     static constexpr std::uint8_t kNameDecoded = 8;
+    // The field's name was written as a Lua name (letters, digits and "_"), not in brackets.
+    static constexpr std::uint8_t kNameIsWord = 16;
     enum Kind : std::uint8_t { kNil, kBoolean, kNumber, kString, kTable };
 
     explicit LuaDocument(std::string_view source) : source_(source) {}
@@ -183,7 +187,9 @@ public:
     Mark Marked() const { return {size_, decoded_.size()}; }
     void Rewind(Mark mark) {
         size_ = mark.nodes;
-        decoded_.resize(mark.decoded);
+        if (decoded_.size() != mark.decoded) {
+            decoded_.resize(mark.decoded);
+        }
     }
 
 private:
@@ -245,6 +251,10 @@ inline bool LuaField::IsPositional() const {
     return (document_->At(node_).flags & LuaDocument::kPositional) != 0;
 }
 
+inline bool LuaField::NameIsWord() const {
+    return (document_->At(node_).flags & LuaDocument::kNameIsWord) != 0;
+}
+
 // Reads a whole preset file, whose bytes must outlive the document. Throws LuaSyntaxError;
 // never reads past `text` and refuses tables nested deeper than 100, and files of 4 GB or more.
 LuaDocument ReadLuaPreset(std::string_view text);
@@ -267,6 +277,11 @@ protected:
 // The same reading, handing the settings table's fields to `settings`: in the document the
 // table stands, empty.
 LuaDocument ReadLuaPreset(std::string_view text, SettingsVisitor& settings);
+
+// The same again, keeping nothing deeper than the settings themselves: a setting whose value is
+// a table is handed over with the table empty (and so is any other table at that depth). For
+// what a preset's settings are named, at a small cost in memory however large their tables.
+LuaDocument ReadLuaPresetSettingsOutline(std::string_view text, SettingsVisitor& settings);
 
 // The same reading, keeping only the root table's own fields: nested tables come out empty.
 // For what the root says of the preset (its type), at a small cost in memory however large

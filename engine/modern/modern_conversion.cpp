@@ -206,7 +206,7 @@ public:
             return;
         }
         const LuaValue setting = field.Value();
-        const Placed placed = Place(key, setting);
+        const Placed placed = Place(field);
         const bool list =
             placed.placement == Placement::PointList || placed.placement == Placement::List;
         hasLists = hasLists || list;
@@ -310,7 +310,8 @@ ModernConversion::ModernConversion(std::string_view sourceBytes, std::string_vie
     : source_(sourceBytes), names_(0) {
     SettingsSurvey survey(sourceBytes.size());
     const bool keep = sourceBytes.size() <= kKeptPresetSize;
-    LuaDocument document = keep ? ReadLuaPreset(sourceBytes) : ReadLuaPreset(sourceBytes, survey);
+    LuaDocument document =
+        keep ? ReadLuaPreset(sourceBytes) : ReadLuaPresetSettingsOutline(sourceBytes, survey);
     const LuaValue root = document.Root();
     if (!root.IsTable()) {
         throw PresetFormatError("the preset is not a table");

@@ -79,6 +79,13 @@ void SettingNames::Finish() {
     for (std::uint32_t ordinal = count_ - waiting; ordinal < count_; ++ordinal) {
         Mark(waiting_[ordinal % kWaiting]);
     }
+    repeatedBits_.assign(std::bit_ceil(std::max<std::size_t>(1, repeatedCount_ / 4)), 0);
+    for (const std::uint64_t hash : repeatedHashes_) {
+        if (hash != 0) {
+            repeatedBits_[(hash >> 6) & (repeatedBits_.size() - 1)] |= std::uint64_t{1}
+                                                                       << (hash & 63);
+        }
+    }
 }
 
 void SettingNames::Mark(const Waiting& waiting) {
@@ -144,7 +151,12 @@ bool SettingNames::SetAgainLater(std::string_view name, std::uint32_t ordinal) c
     if (keepsAll_) {
         return setAgainLater_[ordinal];
     }
-    const std::size_t slot = SlotOf(name, HashOfBytes(name, 0));
+    const std::uint64_t hash = HashOfBytes(name, 0);
+    const std::uint64_t kept = KeptHash(hash);
+    if (((repeatedBits_[(kept >> 6) & (repeatedBits_.size() - 1)] >> (kept & 63)) & 1) == 0) {
+        return false;
+    }
+    const std::size_t slot = SlotOf(name, hash);
     return repeatedHashes_[slot] != 0 && repeated_[slot].last > ordinal;
 }
 

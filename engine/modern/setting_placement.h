@@ -28,6 +28,6 @@ struct Placed {
     std::string reason;
 };
 
-Placed Place(std::string_view key, const LuaValue& value);
+Placed Place(const LuaField& setting);
 
 } // namespace morvane

@@ -3,6 +3,7 @@
 #include "engine/modern/camera_raw_notation.h"
 #include "engine/text/xml_value.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace morvane {
@@ -56,11 +57,17 @@ void AppendSeq(std::string& out, const std::string& indent, const LuaValue& tabl
 
 void AppendAttribute(std::string& out, std::string_view indent, std::string_view name,
                      std::string_view value) {
-    out += '\n';
-    out += indent;
-    out += "crs:";
-    out += name;
-    out += "=\"";
+    // The output's commonest line: its fixed parts are put in place in one step.
+    constexpr std::string_view kPrefix = "crs:";
+    constexpr std::string_view kEquals = "=\"";
+    const std::size_t start = out.size();
+    out.resize(start + 1 + indent.size() + kPrefix.size() + name.size() + kEquals.size());
+    char* at = out.data() + start;
+    *at++ = '\n';
+    at = std::copy(indent.begin(), indent.end(), at);
+    at = std::copy(kPrefix.begin(), kPrefix.end(), at);
+    at = std::copy(name.begin(), name.end(), at);
+    std::copy(kEquals.begin(), kEquals.end(), at);
     AppendEscapedXmlText(out, value);
     out += '"';
 }
