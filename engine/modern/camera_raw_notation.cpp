@@ -114,67 +114,75 @@ int DecimalsOf(std::string_view key) {
 }
 
 // `number` (below 10^15) with `decimals` digits after the point, "-0.00" written "0.00".
-std::string FixedNumber(double number, int decimals) {
+std::string_view FixedNumber(double number, int decimals, std::string& scratch) {
     char buffer[64];
     const auto written =
         std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed, decimals);
-    std::string text(buffer, written.ptr);
-    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) {
-        text.erase(0, 1);
+    scratch.assign(buffer, written.ptr);
+    if (scratch.front() == '-' && scratch.find_first_not_of("-0.") == std::string::npos) {
+        scratch.erase(0, 1);
     }
-    return text;
+    return scratch;
 }
 
 // A number in Camera Raw's notation for the setting `key`. One too large for that notation to
 // hold exactly (or no finite number at all) is written as the preset wrote it.
-std::string SettingNumber(std::string_view key, const LuaValue& number) {
+std::string_view SettingNumber(std::string_view key, const LuaValue& number, std::string& scratch) {
     const int decimals = DecimalsOf(key);
     const std::string_view written = number.Text();
     // Most numbers of a preset are whole and written as Camera Raw writes them: their value
     // is never read.
     if (decimals < 0 && IsPlainWholeNumber(written)) {
         const bool positive = written.front() != '-' && written != "0";
-        std::string text(positive && kSignedSettings.Contains(key) ? "+" : "");
-        return text.append(written);
+        if (!positive || !kSignedSettings.Contains(key)) {
+            return written;
+        }
+        scratch.assign(1, '+');
+        return scratch.append(written);
     }
     const double value = number.Number();
     if (!(std::abs(value) < 1e15)) {
-        return std::string(written);
+        return written;
     }
-    std::string text = decimals >= 0 ? FixedNumber(value, decimals) : PlainNumber(number);
+    const std::string_view text =
+        decimals >= 0 ? FixedNumber(value, decimals, scratch) : PlainNumber(number, scratch);
     if (text.front() != '+' && value > 0 && kSignedSettings.Contains(key)) {
         std::string withSign(1, '+');
-        return withSign.append(text);
+        scratch = withSign.append(text);
+        return scratch;
     }
     return text;
 }
 
 } // namespace
 
-std::string PlainNumber(const LuaValue& number) {
+std::string_view PlainNumber(const LuaValue& number, std::string& scratch) {
     // Most numbers of a preset are already written so: no need to read their value.
     if (IsPlainWholeNumber(number.Text())) {
-        return std::string(number.Text());
+        return number.Text();
     }
     // Whole numbers up to 10^15 are written without decimals; -0 as 0.
-    if (std::abs(number.Number()) < 1e15 && number.Number() == std::floor(number.Number())) {
+    const double value = number.Number();
+    if (std::abs(value) < 1e15 && value == std::floor(value)) {
         char buffer[24];
-        const auto written = std::to_chars(buffer, buffer + sizeof buffer,
-                                           static_cast<std::int64_t>(number.Number()));
-        return std::string(buffer, written.ptr);
+        const auto written =
+            std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value));
+        scratch.assign(buffer, written.ptr);
+        return scratch;
     }
-    return std::string(number.Text());
+    return number.Text();
 }
 
-std::string ScalarText(std::string_view key, const LuaValue& value, bool nested) {
+std::string_view ScalarText(std::string_view key, const LuaValue& value, bool nested,
+                            std::string& scratch) {
     if (value.IsBoolean()) {
         // Inside local corrections Camera Raw writes booleans in lower case.
         return nested ? (value.Boolean() ? "true" : "false") : (value.Boolean() ? "True" : "False");
     }
     if (value.IsNumber()) {
-        return nested ? PlainNumber(value) : SettingNumber(key, value);
+        return nested ? PlainNumber(value, scratch) : SettingNumber(key, value, scratch);
     }
-    return std::string(value.Text());
+    return value.Text();
 }
 
 bool IsPointList(std::string_view key) {

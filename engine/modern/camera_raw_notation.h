@@ -8,14 +8,18 @@
 
 namespace morvane {
 
+// The texts below are views: of the preset's own text where it is written as it stands (most
+// are), else of `scratch`, which they overwrite. Valid while both are.
+
 // A Lua number as Camera Raw writes a number inside a list or a correction: a whole number
 // without decimals, anything else as the preset wrote it.
-std::string PlainNumber(const LuaValue& number);
+std::string_view PlainNumber(const LuaValue& number, std::string& scratch);
 
 // A scalar (boolean, number or string) as Camera Raw writes the setting `key`: booleans
 // "True"/"False" ("true"/"false" inside corrections, where `nested` is set), numbers with the
 // sign and decimals Camera Raw gives that setting, texts as they are.
-std::string ScalarText(std::string_view key, const LuaValue& value, bool nested);
+std::string_view ScalarText(std::string_view key, const LuaValue& value, bool nested,
+                            std::string& scratch);
 
 // Settings whose value is a point curve: pairs of numbers written as "x, y" items.
 bool IsPointList(std::string_view key);

@@ -127,11 +127,21 @@ private:
         std::size_t at = at_;
         // Four bytes a step while four are left: one bounds check for four bytes.
         for (; at + 4 <= size; at += 4) {
-            for (std::size_t i = 0; i < 4; ++i) {
-                if (!holds(data[at + i])) {
-                    at_ = at + i;
-                    return;
-                }
+            if (!holds(data[at])) {
+                at_ = at;
+                return;
+            }
+            if (!holds(data[at + 1])) {
+                at_ = at + 1;
+                return;
+            }
+            if (!holds(data[at + 2])) {
+                at_ = at + 2;
+                return;
+            }
+            if (!holds(data[at + 3])) {
+                at_ = at + 3;
+                return;
             }
         }
         while (at < size && holds(data[at])) {

@@ -162,9 +162,10 @@ public:
         if (found == kProcessVersion) {
             // The last one counts, and only a scalar is written.
             const LuaValue value = field.Value();
-            processVersion = value.IsScalar()
-                                 ? std::optional(ScalarText("ProcessVersion", value, false))
-                                 : std::nullopt;
+            std::string scratch;
+            processVersion = value.IsScalar() ? std::optional<std::string>(ScalarText(
+                                                    "ProcessVersion", value, false, scratch))
+                                              : std::nullopt;
         }
     }
 
@@ -226,7 +227,7 @@ public:
             hasSettingsMark = hasSettingsMark || key == "HasSettings";
             break;
         case Placement::Attribute:
-            AppendAttribute(pending_, kIndent, key, ScalarText(key, setting, false));
+            AppendAttribute(pending_, kIndent, key, ScalarText(key, setting, false, scratch_));
             vignette = vignette || key.starts_with("PostCropVignette");
             HandOverFull();
             break;
@@ -293,6 +294,8 @@ private:
     bool active_ = false;
     std::uint32_t ordinal_ = 0;
     std::string pending_;
+    // Where a value's text is made when the preset's own will not do.
+    std::string scratch_;
 };
 
 // Walks the fields of a kept settings table as a reading hands them over.

@@ -4,6 +4,7 @@
 #include "engine/text/xml_value.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace morvane {
@@ -16,10 +17,11 @@ void AppendSeq(std::string& out, const std::string& indent, const LuaValue& tabl
 // child elements.
 void AppendStruct(std::string& out, const std::string& indent, const LuaValue& table) {
     out += indent + "<rdf:Description";
+    std::string scratch;
     for (const LuaField field : table.Fields()) {
         if (field.Value().IsScalar()) {
             AppendAttribute(out, indent + " ", field.Name(),
-                            ScalarText(field.Name(), field.Value(), true));
+                            ScalarText(field.Name(), field.Value(), true, scratch));
         }
     }
     std::string children;
@@ -38,6 +40,7 @@ void AppendStruct(std::string& out, const std::string& indent, const LuaValue& t
 void AppendSeq(std::string& out, const std::string& indent, const LuaValue& table,
                const ItemAppended& itemAppended) {
     out += indent + "<rdf:Seq>\n";
+    std::string scratch;
     for (const LuaField field : table.Fields()) {
         if (field.Value().IsTable()) {
             out += indent + " <rdf:li>\n";
@@ -45,7 +48,7 @@ void AppendSeq(std::string& out, const std::string& indent, const LuaValue& tabl
             out += indent + " </rdf:li>\n";
         } else {
             out += indent + " <rdf:li>";
-            AppendEscapedXmlText(out, ScalarText({}, field.Value(), true));
+            AppendEscapedXmlText(out, ScalarText({}, field.Value(), true, scratch));
             out += "</rdf:li>\n";
         }
         itemAppended();
@@ -57,17 +60,28 @@ void AppendSeq(std::string& out, const std::string& indent, const LuaValue& tabl
 
 void AppendAttribute(std::string& out, std::string_view indent, std::string_view name,
                      std::string_view value) {
-    // The output's commonest line: its fixed parts are put in place in one step.
+    // The output's commonest line: put together in one piece where it is short and its value
+    // needs no escaping, as nearly all are.
     constexpr std::string_view kPrefix = "crs:";
     constexpr std::string_view kEquals = "=\"";
-    const std::size_t start = out.size();
-    out.resize(start + 1 + indent.size() + kPrefix.size() + name.size() + kEquals.size());
-    char* at = out.data() + start;
-    *at++ = '\n';
-    at = std::copy(indent.begin(), indent.end(), at);
-    at = std::copy(kPrefix.begin(), kPrefix.end(), at);
-    at = std::copy(name.begin(), name.end(), at);
-    std::copy(kEquals.begin(), kEquals.end(), at);
+    std::array<char, 192> line;
+    const std::size_t length =
+        1 + indent.size() + kPrefix.size() + name.size() + kEquals.size() + value.size() + 1;
+    if (length <= line.size() && IsPlainXmlText(value)) {
+        char* at = line.data();
+        *at++ = '\n';
+        for (const std::string_view part : {indent, kPrefix, name, kEquals, value}) {
+            at = std::copy(part.begin(), part.end(), at);
+        }
+        *at = '"';
+        out.append(line.data(), length);
+        return;
+    }
+    out += '\n';
+    out += indent;
+    out += kPrefix;
+    out += name;
+    out += kEquals;
     AppendEscapedXmlText(out, value);
     out += '"';
 }
@@ -90,15 +104,16 @@ void AppendPointList(std::string& out, std::string_view key, const LuaValue& poi
                      const ItemAppended& itemAppended) {
     out += "   <crs:" + std::string(key) + ">\n    <rdf:Seq>\n";
     const LuaFields fields = points.Fields();
+    std::string scratch;
     for (auto x = fields.begin(); x != fields.end();) {
         const auto y = std::next(x);
         if (y == fields.end()) {
             break;
         }
         out += "     <rdf:li>";
-        out += PlainNumber((*x).Value());
+        out += PlainNumber((*x).Value(), scratch);
         out += ", ";
-        out += PlainNumber((*y).Value());
+        out += PlainNumber((*y).Value(), scratch);
         out += "</rdf:li>\n";
         x = std::next(y);
         itemAppended();

@@ -2,6 +2,7 @@
 
 #include "engine/text/text.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace morvane {
@@ -135,6 +136,11 @@ std::string QuotedAttributeValue(std::string_view value) {
     quoted.reserve(value.size() + 2);
     AppendQuotedAttributeValue(quoted, value);
     return quoted;
+}
+
+bool IsPlainXmlText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char byte) { return IsPlainByte(static_cast<unsigned char>(byte)); });
 }
 
 void AppendEscapedXmlText(std::string& out, std::string_view text) {

@@ -26,4 +26,8 @@ std::string EscapedXmlText(std::string_view text);
 // The same, appended to `out`.
 void AppendEscapedXmlText(std::string& out, std::string_view text);
 
+// Whether every byte of `text` stands in XML text as it is: printable ASCII other than the
+// markup characters.
+bool IsPlainXmlText(std::string_view text);
+
 } // namespace morvane
