@@ -348,11 +348,12 @@ private:
             }
             SkipWhile(IsHexDigit);
         } else {
-            SkipWhile([](char c) { return IsDigit(c) || c == '.'; });
-            const std::string_view mantissa = text_.substr(start, at_ - start);
-            const auto points =
-                static_cast<std::size_t>(std::count(mantissa.begin(), mantissa.end(), '.'));
-            const std::size_t digits = mantissa.size() - points;
+            std::size_t points = 0;
+            SkipWhile([&points](char c) {
+                points += c == '.' ? 1 : 0;
+                return IsDigit(c) || c == '.';
+            });
+            const std::size_t digits = at_ - start - points;
             if (digits == 0 || points > 1) {
                 Fail("malformed number");
             }
@@ -420,7 +421,10 @@ private:
         }
         if (c == '-' && Peek(1) != '-') {
             ++at_;
-            SkipBlanks();
+            // Blanks may stand between the sign and the digits; seldom do.
+            if (!IsDigit(Peek())) {
+                SkipBlanks();
+            }
             if (!IsDigit(Peek()) && Peek() != '.') {
                 Fail("expected a number after '-'");
             }
