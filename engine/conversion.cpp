@@ -34,7 +34,7 @@ std::variant<Converted, ModernConversion> Prepare(Output output, std::string_vie
 
 Conversion::Conversion(Output output, std::string_view sourceBytes,
                        const ConversionOptions& options)
-    : prepared_(std::make_unique<const Prepared>(
+    : prepared_(std::make_unique<Prepared>(
           Prepared{Prepare(output, sourceBytes, options), options.wantReport})) {}
 
 Conversion::Conversion(Conversion&&) noexcept = default;
@@ -52,7 +52,10 @@ ConversionReport Conversion::WriteTo(const ByteSink& write) const {
     return converted.report;
 }
 
-Converted Conversion::ToMemory() const {
+Converted Conversion::ToMemory() && {
+    if (auto* made = std::get_if<Converted>(&prepared_->output)) {
+        return std::move(*made);
+    }
     Converted converted;
     converted.report = WriteTo([&](std::string_view piece) { converted.bytes.append(piece); });
     return converted;

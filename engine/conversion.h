@@ -70,12 +70,13 @@ public:
     // Writes the output through `write`; returns what became of the preset's settings (filled
     // only when the options asked for a report).
     ConversionReport WriteTo(const ByteSink& write) const;
-    // The output made whole in memory, with the report.
-    Converted ToMemory() const;
+    // The output made whole in memory, with the report; a template output's is taken as it
+    // was made.
+    Converted ToMemory() &&;
 
 private:
     struct Prepared;
-    std::unique_ptr<const Prepared> prepared_;
+    std::unique_ptr<Prepared> prepared_;
 };
 
 // Converts one preset into bytes held in memory: both steps at once.

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace morvane {
 namespace {
@@ -55,24 +56,14 @@ enum Watched : std::size_t {
     kOverrideLookVignette,
     kWatchedCount,
 };
-const NameSet kWatchedNames = {
-    "PresetType",
-    "Cluster",
-    "UUID",
-    "SupportsAmount",
-    "SupportsColor",
-    "SupportsMonochrome",
-    "SupportsHighDynamicRange",
-    "SupportsNormalDynamicRange",
-    "SupportsSceneReferred",
-    "SupportsOutputReferred",
-    "CameraModelRestriction",
-    "Copyright",
-    "ContactInfo",
-    "Version",
-    "ProcessVersion",
-    "OverrideLookVignette",
-};
+const NameSet kWatchedNames = [] {
+    std::vector<std::string_view> names;
+    for (const auto& [name, written] : kHeader) {
+        names.push_back(name);
+    }
+    names.insert(names.end(), {"ProcessVersion", "OverrideLookVignette"});
+    return NameSet(std::move(names));
+}();
 
 // 32 upper-case hex digits: the source's uuid without its hyphens, or a hash of its bytes.
 std::string PresetUuid(const std::optional<LuaValue>& uuid, std::string_view sourceBytes) {

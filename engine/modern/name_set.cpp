@@ -5,8 +5,9 @@
 
 namespace morvane {
 
-NameSet::NameSet(std::initializer_list<std::string_view> names)
-    : names_(names), slots_(std::bit_ceil(std::max<std::size_t>(16, 4 * names.size()))) {
+NameSet::NameSet(std::vector<std::string_view> names)
+    : names_(std::move(names)),
+      slots_(std::bit_ceil(std::max<std::size_t>(16, 4 * names_.size()))) {
     const auto [shortest, longest] = std::minmax_element(
         names_.begin(), names_.end(), [](auto a, auto b) { return a.size() < b.size(); });
     shortest_ = names_.empty() ? 1 : shortest->size();

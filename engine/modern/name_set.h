@@ -16,7 +16,9 @@ namespace morvane {
 class NameSet {
 public:
     // The names must outlive the set (literals do).
-    NameSet(std::initializer_list<std::string_view> names);
+    explicit NameSet(std::vector<std::string_view> names);
+    NameSet(std::initializer_list<std::string_view> names)
+        : NameSet(std::vector<std::string_view>(names)) {}
 
     // The place of `name` in the list, or -1 when it is none of them.
     int Find(const HashedName& name) const;
