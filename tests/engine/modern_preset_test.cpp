@@ -123,17 +123,26 @@ TEST(ConvertModern, TheFileAndTheReportAgree) {
 // table in a small preset.
 TEST(ConvertModern, ALargePresetIsWrittenAsTheSameSmallOne) {
     const std::string table =
-        "s = { value = { settings = { Exposure = 9 }, uuid = "
-        "\"12345678-9abc-def0-1234-56789abcdef0\","
-        "  settings = { Tint = 1, ProcessVersion = \"10.0\", Tint = 2, [\"Tint\"] = 3,"
-        "    [\"with\\ttab\"] = 1, 7, Contrast2012 = 15, PostCropVignetteAmount = -12,"
-        "    ToneCurvePV2012 = { 0, 0, 255, 255 }, Look = { Name = \"x\" },"
-        "    GradientBasedCorrections = { { CorrectionAmount = 1, ZeroX = 0.5 } },"
-        "    Note = \"bell\\7\", Version = \"10.2\", ProcessVersion = { 1 }, Tint = 4,"
-        "    HasSettings = true, EnableDetail = true, Sharpness = 40 } },"
-        "  title = \"Large\" }\n";
+        std::string("s = { value = { settings = { Exposure = 9 }, uuid = "
+                    "\"12345678-9abc-def0-1234-56789abcdef0\","
+                    "  settings = { Tint = 1, ProcessVersion = \"10.0\", Tint = 2, [\"Tint\"] = 3,"
+                    "    [\"with\\ttab\"] = 1, 7, Contrast2012 = 15, PostCropVignetteAmount = -12,"
+                    "    ToneCurvePV2012 = { 0, 0, 255, 255 }, Look = { Name = \"x\" },"
+                    "    GradientBasedCorrections = { { CorrectionAmount = 1, ZeroX = 0.5 } },"
+                    "    Note = \"bell\\7\", Version = \"10.2\", ProcessVersion = { 1 }, Tint = 4,"
+                    "    HasSettings = true, EnableDetail = true, Sharpness = 40, Points = {") +
+        // A list of more values than are handed over together.
+        [] {
+            std::string numbers;
+            for (int i = 0; i < 10000; ++i) {
+                numbers += std::to_string(i) + ",";
+            }
+            return numbers;
+        }() +
+        "} } }, title = \"Large\" }\n";
+    const std::string padding = "--" + std::string(3 << 20, '=') + "\n";
     const Converted small = ConvertModern(table, "x");
-    const Converted large = ConvertModern(table + "--" + std::string(3 << 20, '=') + "\n", "x");
+    const Converted large = ConvertModern(table + padding, "x");
     EXPECT_EQ(large.bytes, small.bytes);
     EXPECT_EQ(large.report.carried, small.report.carried);
     EXPECT_EQ(large.report.defaults, small.report.defaults);
@@ -143,6 +152,9 @@ TEST(ConvertModern, ALargePresetIsWrittenAsTheSameSmallOne) {
     EXPECT_EQ(small.bytes.find("crs:ProcessVersion=\""), std::string::npos);
     EXPECT_NE(small.bytes.find("crs:Version=\"10.2\""), std::string::npos);
     EXPECT_NE(small.bytes.find("crs:UUID=\"123456789ABCDEF0123456789ABCDEF0\""), std::string::npos);
+    EXPECT_NE(small.bytes.find("<rdf:li>9999</rdf:li>"), std::string::npos);
+    // A fault at the end of a large preset is found before anything is written.
+    EXPECT_THROW(Conversion(Output::Modern, table + padding + "x", {}), PresetFormatError);
 
     // Handed over in pieces, each one whole text; the pieces make the file.
     const std::string many = [] {
