@@ -706,23 +706,6 @@ std::uint32_t LuaDocument::Add(const Node& node) {
     return size_++;
 }
 
-std::uint32_t LuaDocument::CopyValue(const LuaDocument& from, std::uint32_t place) {
-    const std::uint32_t copy = size_;
-    const std::uint32_t end = from.At(place).end;
-    for (std::uint32_t node = place; node < end; ++node) {
-        Node copied = from.At(node);
-        copied.end = copied.end - place + copy;
-        if ((copied.flags & kTextDecoded) != 0) {
-            copied.text = Keep(from.TextOf(copied.text, true));
-        }
-        if ((copied.flags & kNameDecoded) != 0) {
-            copied.name = Keep(from.TextOf(copied.name, true));
-        }
-        Add(copied);
-    }
-    return copy;
-}
-
 LuaDocument::Span LuaDocument::Keep(std::string_view decoded) {
     const Span span{static_cast<std::uint32_t>(decoded_.size()),
                     static_cast<std::uint32_t>(decoded.size())};

@@ -177,9 +177,6 @@ public:
     // Reading: adds a node at the end and returns its place; keeps a decoded text.
     std::uint32_t Add(const Node& node);
     Span Keep(std::string_view decoded);
-    // Adds a copy of the value at `place` in `from` (a document of the same bytes) with
-    // everything inside it; returns its place here.
-    std::uint32_t CopyValue(const LuaDocument& from, std::uint32_t place);
     void Truncate(std::uint32_t size) { size_ = size; }
     // How far reading has filled the document, to go back to: the nodes and decoded texts
     // added since a mark are dropped by `Rewind`.

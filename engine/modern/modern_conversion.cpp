@@ -4,7 +4,6 @@
 #include "engine/modern/lua_table.h"
 #include "engine/modern/name_set.h"
 #include "engine/modern/setting_placement.h"
-#include "engine/modern/settings_relay.h"
 #include "engine/modern/xmp_writer.h"
 #include "engine/text/byte_hash.h"
 #include "engine/text/xml_value.h"
@@ -305,8 +304,8 @@ ModernConversion::ModernConversion(std::string_view sourceBytes, std::string_vie
     : source_(sourceBytes), names_(0) {
     SettingsSurvey survey(sourceBytes.size());
     const bool keep = sourceBytes.size() <= kKeptPresetSize;
-    LuaDocument document = keep ? ReadLuaPreset(sourceBytes)
-                                : ReadAlongside(sourceBytes, &ReadLuaPresetSettingsOutline, survey);
+    LuaDocument document =
+        keep ? ReadLuaPreset(sourceBytes) : ReadLuaPresetSettingsOutline(sourceBytes, survey);
     const LuaValue root = document.Root();
     if (!root.IsTable()) {
         throw PresetFormatError("the preset is not a table");
@@ -372,7 +371,7 @@ ConversionReport ModernConversion::WriteTo(const ByteSink& write, bool wantRepor
     if (kept_) {
         Visit(LuaValue(*kept_, keptSettings_), writer);
     } else {
-        ReadAlongside(source_, &ReadLuaPreset, writer);
+        ReadLuaPreset(source_, writer);
     }
 
     std::string& text = writer.Pending();
@@ -398,7 +397,7 @@ ConversionReport ModernConversion::WriteTo(const ByteSink& write, bool wantRepor
         write(writer.lists);
     } else if (writer.hasLists) {
         SettingsWriter lists(Walk::Lists, names_, settingsTable_, write, nullptr);
-        ReadAlongside(source_, &ReadLuaPreset, lists);
+        ReadLuaPreset(source_, lists);
         lists.HandOver();
     }
     write("  </rdf:Description>\n </rdf:RDF>\n</x:xmpmeta>\n");
