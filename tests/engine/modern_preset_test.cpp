@@ -131,7 +131,7 @@ TEST(ConvertModern, ALargePresetIsWrittenAsTheSameSmallOne) {
                     "    GradientBasedCorrections = { { CorrectionAmount = 1, ZeroX = 0.5 } },"
                     "    Note = \"bell\\7\", Version = \"10.2\", ProcessVersion = { 1 }, Tint = 4,"
                     "    HasSettings = true, EnableDetail = true, Sharpness = 40, Points = {") +
-        // A list of more values than are handed over together.
+        // A list of ten thousand values, which the large preset writes item by item.
         [] {
             std::string numbers;
             for (int i = 0; i < 10000; ++i) {
