@@ -25,7 +25,6 @@ public:
     // Whether `name` is one of the list, hashing it only when its length and its first and last
     // bytes are those of one.
     bool Contains(std::string_view name) const;
-    std::size_t size() const { return names_.size(); }
 
 private:
     std::vector<std::string_view> names_;

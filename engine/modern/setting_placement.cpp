@@ -37,16 +37,7 @@ bool IsSettingName(std::string_view name) {
     if (name.empty() || (byteClass(name.front()) & 2) == 0) {
         return false;
     }
-    // Every name of a preset is asked about: four bytes a step.
-    std::size_t at = 0;
-    for (; at + 4 <= name.size(); at += 4) {
-        if ((byteClass(name[at]) & byteClass(name[at + 1]) & byteClass(name[at + 2]) &
-             byteClass(name[at + 3])) == 0) {
-            return false;
-        }
-    }
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(at), name.end(),
-                       [&](char c) { return byteClass(c) != 0; });
+    return std::all_of(name.begin(), name.end(), [&](char c) { return byteClass(c) != 0; });
 }
 
 // Whether `table` (a setting's value) can be written as Camera Raw writes such a setting:
