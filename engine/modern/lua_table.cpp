@@ -696,14 +696,11 @@ std::optional<LuaValue> LuaValue::Find(std::string_view name) const {
     return found;
 }
 
-std::uint32_t LuaDocument::Add(const Node& node) {
+void LuaDocument::Grow() {
     const auto chunk = static_cast<std::uint32_t>(chunks_.size());
-    if (size_ == ChunkStart(chunk)) {
-        chunks_.push_back(
-            std::make_unique_for_overwrite<Node[]>(std::size_t{1} << (kFirstChunkBits + chunk)));
-    }
-    At(size_) = node;
-    return size_++;
+    chunks_.push_back(
+        std::make_unique_for_overwrite<Node[]>(std::size_t{1} << (kFirstChunkBits + chunk)));
+    capacity_ = ChunkStart(chunk + 1);
 }
 
 LuaDocument::Span LuaDocument::Keep(std::string_view decoded) {

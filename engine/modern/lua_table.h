@@ -175,7 +175,13 @@ public:
     }
 
     // Reading: adds a node at the end and returns its place; keeps a decoded text.
-    std::uint32_t Add(const Node& node);
+    std::uint32_t Add(const Node& node) {
+        if (size_ == capacity_) {
+            Grow();
+        }
+        At(size_) = node;
+        return size_++;
+    }
     Span Keep(std::string_view decoded);
     void Truncate(std::uint32_t size) { size_ = size; }
     // How far reading has filled the document, to go back to: the nodes and decoded texts
@@ -200,9 +206,14 @@ private:
         return ((1u << chunk) - 1) << kFirstChunkBits;
     }
 
+    // Adds a chunk, twice the size of the last.
+    void Grow();
+
     std::string_view source_;
     std::vector<std::unique_ptr<Node[]>> chunks_;
     std::uint32_t size_ = 0;
+    // The nodes the chunks hold.
+    std::uint32_t capacity_ = 0;
     std::string decoded_;
 };
 

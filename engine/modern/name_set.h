@@ -2,6 +2,7 @@
 
 #include "engine/text/byte_hash.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
@@ -27,17 +28,33 @@ public:
     bool Contains(std::string_view name) const;
 
 private:
+    // `Find` once the name may be one of the list.
+    int Place(const HashedName& name) const;
+
     std::vector<std::string_view> names_;
     // The place in `names_` + 1 of the name whose hash leads here, or 0; at most a quarter full.
     std::vector<std::uint16_t> slots_;
-    // Whether a name of the list has a byte as its first, its last byte: most other names
-    // are told apart by these alone.
+    // Whether a name of the list has a byte as its first byte, and a length with a byte as its
+    // last byte: most other names are told apart by these alone.
+    static constexpr std::size_t kLengths = 64;
     std::bitset<256> firstBytes_;
-    std::bitset<256> lastBytes_;
-    std::size_t shortest_ = 0;
-    std::size_t longest_ = 0;
+    std::bitset<kLengths * 256> lengthsAndLastBytes_;
 
-    bool MayHold(std::string_view name) const;
+    static std::size_t LengthAndLastByte(std::string_view name) {
+        return std::min(name.size(), kLengths - 1) * 256 + static_cast<unsigned char>(name.back());
+    }
+    bool MayHold(std::string_view name) const {
+        return !name.empty() && firstBytes_[static_cast<unsigned char>(name.front())] &&
+               lengthsAndLastBytes_[LengthAndLastByte(name)];
+    }
 };
+
+inline int NameSet::Find(const HashedName& name) const {
+    return MayHold(name.text) ? Place(name) : -1;
+}
+
+inline bool NameSet::Contains(std::string_view name) const {
+    return MayHold(name) && Place(HashedName(name)) >= 0;
+}
 
 } // namespace morvane
