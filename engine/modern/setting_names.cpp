@@ -16,6 +16,24 @@ std::uint64_t KeptHash(std::uint64_t hash) {
     return hash == 0 ? 1 : hash;
 }
 
+// A hash of a name's length and its first and last eight bytes, in one product: enough to
+// tell nearly every name met once that it was, for a third of the full hash's work.
+std::uint64_t QuickHash(std::string_view name) {
+    using byte_hash::Fold;
+    using byte_hash::LittleEndianWord;
+    const std::size_t size = name.size();
+    const bool long8 = size >= 8;
+    const std::uint64_t first =
+        long8 ? LittleEndianWord(name.data(), 8) : LittleEndianWord(name.data(), size);
+    const std::uint64_t last = long8 ? LittleEndianWord(name.data() + size - 8, 8) : 0;
+    return Fold(first ^ byte_hash::kMixes[1], last ^ size ^ byte_hash::kMixes[2]);
+}
+
+// The bit of `bits` that stands for a name's quick hash.
+std::uint64_t BitOf(const std::vector<std::uint64_t>& bits, std::uint64_t quick) {
+    return (bits[(quick >> 6) & (bits.size() - 1)] >> (quick & 63)) & 1;
+}
+
 } // namespace
 
 SettingNames::SettingNames(std::size_t presetSize)
@@ -80,10 +98,13 @@ void SettingNames::Finish() {
         Mark(waiting_[ordinal % kWaiting]);
     }
     repeatedBits_.assign(std::bit_ceil(std::max<std::size_t>(1, repeatedCount_ / 4)), 0);
-    for (const std::uint64_t hash : repeatedHashes_) {
-        if (hash != 0) {
-            repeatedBits_[(hash >> 6) & (repeatedBits_.size() - 1)] |= std::uint64_t{1}
-                                                                       << (hash & 63);
+    for (std::size_t slot = 0; slot < repeated_.size(); ++slot) {
+        if (repeatedHashes_[slot] != 0) {
+            const std::uint64_t quick =
+                QuickHash(std::string_view(repeatedNames_)
+                              .substr(repeated_[slot].offset, repeated_[slot].size));
+            repeatedBits_[(quick >> 6) & (repeatedBits_.size() - 1)] |= std::uint64_t{1}
+                                                                        << (quick & 63);
         }
     }
 }
@@ -151,12 +172,10 @@ bool SettingNames::SetAgainLater(std::string_view name, std::uint32_t ordinal) c
     if (keepsAll_) {
         return setAgainLater_[ordinal];
     }
-    const std::uint64_t hash = HashOfBytes(name, 0);
-    const std::uint64_t kept = KeptHash(hash);
-    if (((repeatedBits_[(kept >> 6) & (repeatedBits_.size() - 1)] >> (kept & 63)) & 1) == 0) {
+    if (repeatedCount_ == 0 || BitOf(repeatedBits_, QuickHash(name)) == 0) {
         return false;
     }
-    const std::size_t slot = SlotOf(name, hash);
+    const std::size_t slot = SlotOf(name, HashOfBytes(name, 0));
     return repeatedHashes_[slot] != 0 && repeated_[slot].last > ordinal;
 }
 

@@ -82,8 +82,9 @@ private:
     std::vector<Repeated> repeated_;
     std::size_t repeatedCount_ = 0;
     std::string repeatedNames_;
-    // Once the filter's names are finished: a bit for each kept name's hash, sixteen bits a
-    // name, so that most names that were met once are told so without the table.
+    // Once the filter's names are finished: a bit for each kept name's quick hash, sixteen
+    // bits a name, so that most names that were met once are told so without the table or
+    // the full hash.
     std::vector<std::uint64_t> repeatedBits_;
 };
 
