@@ -64,6 +64,9 @@ public:
     bool IsPositional() const;
     // Whether the name was written as a Lua name: letters, digits and "_", the first no digit.
     bool NameIsWord() const;
+    // Whether the name is a view of the preset's own bytes (it held no escape to decode), and
+    // so lasts as long as they do.
+    bool NameIsInPreset() const;
     LuaValue Value() const { return {*document_, node_}; }
     std::uint32_t Place() const { return node_; }
 
@@ -264,6 +267,10 @@ inline bool LuaField::IsPositional() const {
 
 inline bool LuaField::NameIsWord() const {
     return (document_->At(node_).flags & LuaDocument::kNameIsWord) != 0;
+}
+
+inline bool LuaField::NameIsInPreset() const {
+    return (document_->At(node_).flags & LuaDocument::kNameDecoded) == 0;
 }
 
 // Reads a whole preset file, whose bytes must outlive the document. Throws LuaSyntaxError;

@@ -144,7 +144,8 @@ public:
             return;
         }
         const HashedName name(field.Name());
-        names.Add(name);
+        names.Add(name, field.NameIsInPreset() ? SettingNames::NameBytes::Lasting
+                                               : SettingNames::NameBytes::Passing);
         const int found = kWatchedNames.Find(name);
         if (found < 0) {
             return;

@@ -65,7 +65,7 @@ void SettingNames::Restart() {
     repeatedNames_.clear();
 }
 
-void SettingNames::Add(const HashedName& name) {
+void SettingNames::Add(const HashedName& name, NameBytes bytes) {
     const std::uint32_t ordinal = count_++;
     if (keepsAll_) {
         setAgainLater_.push_back(false);
@@ -78,7 +78,12 @@ void SettingNames::Add(const HashedName& name) {
     }
     slot.hash = name.hash;
     slot.ordinal = ordinal;
-    slot.name.assign(name.text);
+    if (bytes == NameBytes::Lasting) {
+        slot.name = name.text;
+    } else {
+        slot.copy.assign(name.text);
+        slot.name = slot.copy;
+    }
     const std::size_t word = name.hash & (filter_.size() - 1);
     __builtin_prefetch(&filter_[word], 1);
     // A table of many names clears the whole filter when it is over: it has read enough of

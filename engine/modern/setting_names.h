@@ -30,8 +30,12 @@ public:
     // added cost, not what the filter's size would.
     void Restart();
 
+    // Where the bytes of a name added are: in the preset, kept as they are until `Finish`, or
+    // passing (made for the call), to be copied.
+    enum class NameBytes { Lasting, Passing };
+
     // Adds the name of the next named field of the table.
-    void Add(const HashedName& name);
+    void Add(const HashedName& name, NameBytes bytes);
     // Once the last name is added.
     void Finish();
 
@@ -51,7 +55,9 @@ private:
     struct Waiting {
         std::uint64_t hash = 0;
         std::uint32_t ordinal = 0;
-        std::string name;
+        std::string_view name;
+        // The name's bytes, where they were passing.
+        std::string copy;
     };
     // Names wait this long for their word of the filter: a large filter is read from memory,
     // and the reading of several can overlap.

@@ -44,14 +44,17 @@ TEST(SettingNames, AnswersExactlyWhateverThePresetsSize) {
          {std::size_t{1000}, std::size_t{(1 << 20) + 1}, std::size_t{64} << 20}) {
         SCOPED_TRACE(presetSize);
         SettingNames index(presetSize);
-        // A first table is forgotten once the second begins.
+        // A first table is forgotten once the second begins; its names pass (they are gone
+        // before the table is finished).
         for (const auto& name : DrawnNames(5000, 50, 1)) {
-            index.Add(HashedName(name));
+            index.Add(HashedName(name), SettingNames::NameBytes::Passing);
         }
         index.Restart();
+        // Names that last and names that pass, in turn.
         const std::vector<std::string> names = DrawnNames(200000, 150000, 2);
-        for (const auto& name : names) {
-            index.Add(HashedName(name));
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            index.Add(HashedName(names[i]), i % 3 == 0 ? SettingNames::NameBytes::Passing
+                                                       : SettingNames::NameBytes::Lasting);
         }
         index.Finish();
         const std::vector<bool> expected = SetAgainLater(names);
