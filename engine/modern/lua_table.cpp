@@ -338,8 +338,10 @@ private:
         }
     }
 
-    // Reads a number, checking that it is one; its text as written, with its sign.
-    Text Number(bool negative) {
+    // Reads a number, checking that it is one; its text as written, with its sign. Kept inline:
+    // called, it hands its text back through memory, written in parts and read whole, which
+    // stalls the processor on every number.
+    [[gnu::always_inline]] Text Number(bool negative) {
         const std::size_t start = at_;
         if (Peek() == '0' && (Peek(1) == 'x' || Peek(1) == 'X')) {
             at_ += 2;
