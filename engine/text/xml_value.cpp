@@ -49,11 +49,6 @@ std::size_t MultiByteCharacterLength(std::string_view text, std::size_t at) {
     return valid ? length : 0;
 }
 
-// A byte written as it is whatever follows: printable ASCII other than the markup characters.
-bool IsPlainByte(unsigned char byte) {
-    return byte >= 0x20 && byte < 0x7F && byte != '&' && byte != '<' && byte != '>' && byte != '"';
-}
-
 void AppendByteReference(std::string& out, unsigned char byte) {
     constexpr char kHex[] = "0123456789ABCDEF";
     out += "&#x";
@@ -68,7 +63,7 @@ void AppendEscaped(std::string& out, std::string_view text, bool referenceWhites
     for (std::size_t i = 0; i < text.size(); ++i) {
         // Runs of bytes that stand as they are are appended in one piece.
         const std::size_t runStart = i;
-        while (i < text.size() && IsPlainByte(static_cast<unsigned char>(text[i]))) {
+        while (i < text.size() && IsPlainXmlByte(static_cast<unsigned char>(text[i]))) {
             ++i;
         }
         out.append(text, runStart, i - runStart);
@@ -136,11 +131,6 @@ std::string QuotedAttributeValue(std::string_view value) {
     quoted.reserve(value.size() + 2);
     AppendQuotedAttributeValue(quoted, value);
     return quoted;
-}
-
-bool IsPlainXmlText(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char byte) { return IsPlainByte(static_cast<unsigned char>(byte)); });
 }
 
 void AppendEscapedXmlText(std::string& out, std::string_view text) {

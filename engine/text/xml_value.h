@@ -26,8 +26,20 @@ std::string EscapedXmlText(std::string_view text);
 // The same, appended to `out`.
 void AppendEscapedXmlText(std::string& out, std::string_view text);
 
-// Whether every byte of `text` stands in XML text as it is: printable ASCII other than the
+// Whether `byte` stands in XML text as it is, whatever follows: printable ASCII other than the
 // markup characters.
-bool IsPlainXmlText(std::string_view text);
+constexpr bool IsPlainXmlByte(unsigned char byte) {
+    return byte >= 0x20 && byte < 0x7F && byte != '&' && byte != '<' && byte != '>' && byte != '"';
+}
+
+// Whether every byte of `text` does. Asked of nearly every value written: kept inline.
+inline bool IsPlainXmlText(std::string_view text) {
+    for (const char byte : text) {
+        if (!IsPlainXmlByte(static_cast<unsigned char>(byte))) {
+            return false;
+        }
+    }
+    return true;
+}
 
 } // namespace morvane
