@@ -2,7 +2,6 @@
 
 #include "engine/text/text.h"
 
-#include <algorithm>
 #include <cstddef>
 
 namespace morvane {
