@@ -27,6 +27,17 @@ cmp "$root/out/warm-medium.xmp" tests/data/golden/warm-medium.old.xmp ||
     fail "the installed morvane-cli wrote a different file"
 echo "  installed morvane-cli converts as expected"
 
+# The archive library is opened only when an archive is read: read one.
+mkdir "$root/out-pack"
+tar -cf "$root/pack.tar" -C tests/data/golden warm-medium.lrtemplate
+"$root/usr/bin/morvane-cli" convert -o "$root/out-pack" "$root/pack.tar" >/dev/null \
+    2>"$root/pack.log" || fail "the installed morvane-cli could not read an archive: $(cat "$root/pack.log")"
+cmp "$root/out-pack/pack/warm-medium.xmp" tests/data/golden/warm-medium.old.xmp ||
+    fail "the installed morvane-cli wrote a different file from an archive"
+dpkg-deb -f "$package" Depends | grep -q "libarchive" ||
+    fail "the package does not depend on the archive library it opens"
+echo "  installed morvane-cli reads archives"
+
 for file in usr/bin/Morvane usr/share/applications/morvane.desktop \
     usr/share/icons/hicolor/scalable/apps/morvane.svg \
     usr/share/icons/hicolor/48x48/apps/morvane.png usr/share/man/man1/morvane-cli.1; do
