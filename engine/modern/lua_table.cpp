@@ -702,6 +702,7 @@ void LuaDocument::Grow() {
     const auto chunk = static_cast<std::uint32_t>(chunks_.size());
     chunks_.push_back(
         std::make_unique_for_overwrite<Node[]>(std::size_t{1} << (kFirstChunkBits + chunk)));
+    firstChunk_ = chunks_.front().get();
     capacity_ = ChunkStart(chunk + 1);
 }
 

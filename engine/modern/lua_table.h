@@ -164,6 +164,10 @@ public:
     LuaValue Root() const&& = delete;
 
     const Node& At(std::uint32_t node) const {
+        // A settings table handed over a field at a time never leaves the first chunk.
+        if (node < (std::uint32_t{1} << kFirstChunkBits)) {
+            return firstChunk_[node];
+        }
         const auto chunk =
             static_cast<std::uint32_t>(std::bit_width((node >> kFirstChunkBits) + 1) - 1);
         return chunks_[chunk][node - ChunkStart(chunk)];
@@ -214,6 +218,7 @@ private:
 
     std::string_view source_;
     std::vector<std::unique_ptr<Node[]>> chunks_;
+    Node* firstChunk_ = nullptr;
     std::uint32_t size_ = 0;
     // The nodes the chunks hold.
     std::uint32_t capacity_ = 0;

@@ -212,7 +212,7 @@ public:
         switch (placed.placement) {
         case Placement::LeftBehind:
             if (report_ != nullptr) {
-                LeftBehind(std::string(key) + " (" + placed.reason + ")");
+                LeftBehind(std::string(key) + " (" + std::string(placed.reason) + ")");
             }
             return;
         case Placement::WrittenApart:

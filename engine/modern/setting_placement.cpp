@@ -80,8 +80,8 @@ bool IsPlaceableList(const LuaValue& table, int depth) {
     return true;
 }
 
-Placed Behind(std::string reason) {
-    return {Placement::LeftBehind, std::move(reason)};
+Placed Behind(std::string_view reason) {
+    return {Placement::LeftBehind, reason};
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 // it stays behind. Decided from the setting alone; settings given twice are the caller's.
 #include "engine/modern/lua_table.h"
 
-#include <string>
 #include <string_view>
 
 namespace morvane {
@@ -24,8 +23,8 @@ enum class Placement {
 
 struct Placed {
     Placement placement;
-    // For a setting left behind: why, in a few words the report shows.
-    std::string reason;
+    // For a setting left behind: why, in a few fixed words the report shows.
+    std::string_view reason;
 };
 
 Placed Place(const LuaField& setting);
