@@ -1,5 +1,6 @@
 #include "platform/file_bytes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -11,7 +12,7 @@ FileBytes::FileBytes(const char* data, std::size_t size, Release release)
 FileBytes::FileBytes(FileBytes&& other) noexcept
     : owned_(std::move(other.owned_)), data_(std::exchange(other.data_, nullptr)),
       size_(std::exchange(other.size_, 0)), capacity_(std::exchange(other.capacity_, 0)),
-      release_(std::exchange(other.release_, nullptr)) {}
+      release_(std::exchange(other.release_, nullptr)), warming_(std::move(other.warming_)) {}
 
 FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
     if (this != &other) {
@@ -21,13 +22,39 @@ FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
         size_ = std::exchange(other.size_, 0);
         capacity_ = std::exchange(other.capacity_, 0);
         release_ = std::exchange(other.release_, nullptr);
+        warming_ = std::move(other.warming_);
     }
     return *this;
 }
 
 FileBytes::~FileBytes() {
+    StopWarming();
     if (release_ != nullptr) {
         release_(data_, size_);
+    }
+}
+
+void FileBytes::WarmPagesAhead() {
+    StopWarming();
+    warming_ = std::jthread([data = data_, size = size_](std::stop_token stop) {
+        // Pages are at least this large everywhere this program runs.
+        constexpr std::size_t kPage = 4096;
+        // Asked whether to stop every this many pages.
+        constexpr std::size_t kPagesAStep = 64;
+        const auto* const bytes = static_cast<const volatile char*>(data);
+        for (std::size_t at = 0; at < size && !stop.stop_requested();) {
+            const std::size_t end = std::min(size, at + kPage * kPagesAStep);
+            for (; at < end; at += kPage) {
+                static_cast<void>(bytes[at]);
+            }
+        }
+    });
+}
+
+void FileBytes::StopWarming() {
+    if (warming_.joinable()) {
+        warming_.request_stop();
+        warming_.join();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string_view>
+#include <thread>
 
 namespace morvane {
 
@@ -25,6 +26,12 @@ public:
 
     std::string_view View() const { return {data_, size_}; }
 
+    // For a mapping: has a second thread read one byte of each page, ahead of the reader, so
+    // that the reader seldom waits for a page's first reading (on some virtual machines the
+    // first touch of each mapped page costs microseconds, even when the system already holds
+    // it). It stops when the bytes go.
+    void WarmPagesAhead();
+
     // Reading into memory of their own: room for at least `room` more bytes after those read
     // so far, kept by `Grow`; where the next bytes go, and how many of them arrived.
     std::size_t Room() const { return capacity_ - size_; }
@@ -38,6 +45,10 @@ private:
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
     Release release_ = nullptr;
+    std::jthread warming_;
+
+    // Stops the warming thread and waits for it: before a mapping is given back.
+    void StopWarming();
 };
 
 } // namespace morvane

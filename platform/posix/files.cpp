@@ -290,7 +290,9 @@ FileBytes ReadWholeFile(const std::string& path) {
     if (size >= kSmallestMappedFile) {
         void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | kMapWhole, file.get(), 0);
         if (mapped != MAP_FAILED) {
-            return FileBytes(static_cast<const char*>(mapped), size, Unmap);
+            FileBytes bytes(static_cast<const char*>(mapped), size, Unmap);
+            bytes.WarmPagesAhead();
+            return bytes;
         }
     }
     // Others are read straight into memory sized by what the file says it holds; a file that
