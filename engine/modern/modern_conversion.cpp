@@ -393,15 +393,21 @@ ConversionReport ModernConversion::WriteTo(const ByteSink& write, bool wantRepor
     AppendLanguageAlternative(text, "SortName", "");
     AppendLanguageAlternative(text, "Group", group_);
     AppendLanguageAlternative(text, "Description", "");
-    writer.HandOver();
+    constexpr std::string_view kEnd = "  </rdf:Description>\n </rdf:RDF>\n</x:xmpmeta>\n";
     if (kept_) {
-        write(writer.lists);
-    } else if (writer.hasLists) {
+        // A small preset's output goes over in one piece.
+        text += writer.lists;
+        text += kEnd;
+        writer.HandOver();
+        return report;
+    }
+    writer.HandOver();
+    if (writer.hasLists) {
         SettingsWriter lists(Walk::Lists, names_, settingsTable_, write, nullptr);
         ReadLuaPreset(source_, lists);
         lists.HandOver();
     }
-    write("  </rdf:Description>\n </rdf:RDF>\n</x:xmpmeta>\n");
+    write(kEnd);
     return report;
 }
 

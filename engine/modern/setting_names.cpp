@@ -8,6 +8,11 @@ namespace {
 
 constexpr std::size_t kFirstRepeatedSlots = 16;
 
+// A preset that keeps every name starts with a slot for about one name in this many bytes (a
+// typical preset's names then fit without growing), up to `kMostFirstSlots`.
+constexpr std::size_t kBytesASlot = 64;
+constexpr std::size_t kMostFirstSlots = 1024;
+
 // The largest preset whose names are all kept.
 constexpr std::size_t kKeepsAllSize = std::size_t{1} << 20;
 
@@ -34,12 +39,22 @@ std::uint64_t BitOf(const std::vector<std::uint64_t>& bits, std::uint64_t quick)
     return (bits[(quick >> 6) & (bits.size() - 1)] >> (quick & 63)) & 1;
 }
 
+std::size_t FirstSlots(bool keepsAll, std::size_t presetSize) {
+    return keepsAll ? std::clamp(std::bit_ceil(presetSize / kBytesASlot), kFirstRepeatedSlots,
+                                 kMostFirstSlots)
+                    : kFirstRepeatedSlots;
+}
+
 } // namespace
 
 SettingNames::SettingNames(std::size_t presetSize)
     : keepsAll_(presetSize <= kKeepsAllSize),
       filter_(keepsAll_ ? 0 : std::bit_ceil(presetSize / 128)),
-      repeatedHashes_(kFirstRepeatedSlots), repeated_(kFirstRepeatedSlots) {}
+      repeatedHashes_(FirstSlots(keepsAll_, presetSize)), repeated_(repeatedHashes_.size()) {
+    if (keepsAll_) {
+        repeatedNames_.reserve(repeatedHashes_.size() * 8);
+    }
+}
 
 std::uint64_t SettingNames::BitsOf(std::uint64_t hash) {
     // Four bits of the word, chosen by bits of the hash that do not choose the word.
