@@ -79,10 +79,10 @@ std::string PresetUuid(const std::optional<LuaValue>& uuid, std::string_view sou
             return digits;
         }
     }
+    const auto [high, low] = TwoHashesOfBytes(sourceBytes, 1, 2);
     char buffer[33];
-    std::snprintf(buffer, sizeof buffer, "%016llX%016llX",
-                  static_cast<unsigned long long>(HashOfBytes(sourceBytes, 1)),
-                  static_cast<unsigned long long>(HashOfBytes(sourceBytes, 2)));
+    std::snprintf(buffer, sizeof buffer, "%016llX%016llX", static_cast<unsigned long long>(high),
+                  static_cast<unsigned long long>(low));
     return buffer;
 }
 

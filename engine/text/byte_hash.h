@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -72,6 +73,11 @@ inline std::uint64_t HashOfBytes(std::string_view bytes, std::uint64_t seed) {
     }
     return Fold(kMixes[1] ^ size, Fold(first ^ kMixes[1], last ^ hash));
 }
+
+// `HashOfBytes(bytes, firstSeed)` and `HashOfBytes(bytes, secondSeed)`, a long text read once
+// for both.
+std::array<std::uint64_t, 2> TwoHashesOfBytes(std::string_view bytes, std::uint64_t firstSeed,
+                                              std::uint64_t secondSeed);
 
 // A name with its hash, worked out once for the several tables that look the name up.
 struct HashedName {
