@@ -1,5 +1,7 @@
 #include "engine/modern/lua_table.h"
 
+#include "engine/modern/name_run.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -10,25 +12,17 @@ namespace {
 
 constexpr int kDeepestNesting = 100;
 
-// For each byte: kBlank for the blanks Lua skips, kNameByte for what a name may hold.
-constexpr std::uint8_t kBlank = 1;
-constexpr std::uint8_t kNameByte = 2;
-constexpr auto kByteClasses = [] {
-    std::array<std::uint8_t, 256> classes{};
+// For each byte: whether it is one of the blanks Lua skips.
+constexpr auto kBlanks = [] {
+    std::array<bool, 256> blanks{};
     for (const char c : {' ', '\t', '\r', '\n', '\f', '\v'}) {
-        classes[static_cast<unsigned char>(c)] = kBlank;
+        blanks[static_cast<unsigned char>(c)] = true;
     }
-    for (int c = 0; c < 256; ++c) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-            c == '_') {
-            classes[static_cast<std::size_t>(c)] = kNameByte;
-        }
-    }
-    return classes;
+    return blanks;
 }();
 
-bool Is(std::uint8_t byteClass, char c) {
-    return (kByteClasses[static_cast<unsigned char>(c)] & byteClass) != 0;
+bool IsBlank(char c) {
+    return kBlanks[static_cast<unsigned char>(c)];
 }
 
 bool IsNameStart(char c) {
@@ -165,7 +159,7 @@ private:
     // Blanks and comments: "--" to the end of the line, or "--[[ ... ]]" / "--[==[ ... ]==]".
     void SkipBlanks() {
         for (;;) {
-            SkipWhile([](char c) { return Is(kBlank, c); });
+            SkipWhile(IsBlank);
             if (Peek() == '-' && Peek(1) == '-') {
                 at_ += 2;
                 if (Peek() == '[' && LongBracketLevel() >= 0) {
@@ -184,7 +178,7 @@ private:
             Fail("expected a name");
         }
         const std::size_t start = at_;
-        SkipWhile([](char c) { return Is(kNameByte, c); });
+        at_ = EndOfNameRun(text_, at_ + 1);
         return SourceSpan(start, at_ - start);
     }
 
