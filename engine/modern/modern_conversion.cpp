@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,8 +66,17 @@ const NameSet kWatchedNames = [] {
     return NameSet(std::move(names));
 }();
 
-// 32 upper-case hex digits: the source's uuid without its hyphens, or a hash of its bytes.
-std::string PresetUuid(const std::optional<LuaValue>& uuid, std::string_view sourceBytes) {
+// 32 upper-case hex digits made from a hash of the preset's bytes.
+std::string UuidFromBytes(std::string_view sourceBytes) {
+    const auto [high, low] = TwoHashesOfBytes(sourceBytes, 1, 2);
+    char buffer[33];
+    std::snprintf(buffer, sizeof buffer, "%016llX%016llX", static_cast<unsigned long long>(high),
+                  static_cast<unsigned long long>(low));
+    return buffer;
+}
+
+// 32 upper-case hex digits: the source's uuid without its hyphens, or else `fromBytes`.
+std::string PresetUuid(const std::optional<LuaValue>& uuid, std::future<std::string>& fromBytes) {
     if (uuid && uuid->IsString()) {
         std::string digits;
         for (const char c : uuid->Text()) {
@@ -79,11 +89,7 @@ std::string PresetUuid(const std::optional<LuaValue>& uuid, std::string_view sou
             return digits;
         }
     }
-    const auto [high, low] = TwoHashesOfBytes(sourceBytes, 1, 2);
-    char buffer[33];
-    std::snprintf(buffer, sizeof buffer, "%016llX%016llX", static_cast<unsigned long long>(high),
-                  static_cast<unsigned long long>(low));
-    return buffer;
+    return fromBytes.get();
 }
 
 std::string TextOr(const std::optional<LuaValue>& value, std::string_view fallback) {
@@ -305,6 +311,11 @@ ModernConversion::ModernConversion(std::string_view sourceBytes, std::string_vie
     : source_(sourceBytes), names_(0) {
     SettingsSurvey survey(sourceBytes.size());
     const bool keep = sourceBytes.size() <= kKeptPresetSize;
+    // Should the preset have no uuid of its own, one is made from its bytes: for a large
+    // preset on a second thread, started now, while the first reading goes on; for a small one
+    // only when it turns out to be needed.
+    std::future<std::string> uuidFromBytes =
+        std::async(keep ? std::launch::deferred : std::launch::async, UuidFromBytes, sourceBytes);
     LuaDocument document =
         keep ? ReadLuaPreset(sourceBytes) : ReadLuaPresetSettingsOutline(sourceBytes, survey);
     const LuaValue root = document.Root();
@@ -342,7 +353,7 @@ ModernConversion::ModernConversion(std::string_view sourceBytes, std::string_vie
         }
         const auto [name, written] = kHeader[i];
         AppendAttribute(head_, kIndent, name,
-                        name == "UUID" ? PresetUuid(value->Find("uuid"), sourceBytes)
+                        name == "UUID" ? PresetUuid(value->Find("uuid"), uuidFromBytes)
                                        : std::string(written));
         headDefaults_.emplace_back(name);
     }
