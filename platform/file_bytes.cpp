@@ -1,5 +1,7 @@
 #include "platform/file_bytes.h"
 
+#include "platform/interruption.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -37,6 +39,7 @@ FileBytes::~FileBytes() {
 void FileBytes::WarmPagesAhead() {
     StopWarming();
     warming_ = std::jthread([data = data_, size = size_](std::stop_token stop) {
+        LeaveInterruptionsToOtherThreads();
         // Pages are at least this large everywhere this program runs.
         constexpr std::size_t kPage = 4096;
         // Asked whether to stop every this many pages.

@@ -2,6 +2,7 @@
 
 #include "platform/file_errors.h"
 #include "platform/interruption.h"
+#include "platform/write_behind.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -112,7 +114,7 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path) {
 
 // Writes what `content` makes, as it makes it.
 void WriteAll(int fd, const FileContent& content, const std::string& path) {
-    content([&](std::string_view piece) { WriteAll(fd, piece, path); });
+    WriteContent(content, [fd, &path](std::string_view bytes) { WriteAll(fd, bytes, path); });
 }
 
 // Opens a file without a name in the folder of `path`, or returns -1 where the system or the

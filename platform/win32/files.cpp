@@ -3,6 +3,7 @@
 #include "platform/file_errors.h"
 #include "platform/interruption.h"
 #include "platform/win32/wide_text.h"
+#include "platform/write_behind.h"
 
 #include <string>
 #include <vector>
@@ -69,7 +70,7 @@ void WriteAll(HANDLE file, std::string_view bytes, const std::string& path) {
 
 // Writes what `content` makes, as it makes it.
 void WriteAll(HANDLE file, const FileContent& content, const std::string& path) {
-    content([&](std::string_view piece) { WriteAll(file, piece, path); });
+    WriteContent(content, [file, &path](std::string_view bytes) { WriteAll(file, bytes, path); });
 }
 
 std::optional<FileIdentity> IdentityOf(const std::string& path, DWORD flags) {

@@ -141,15 +141,22 @@ private:
     void (*previousHandler_)(int) = nullptr;
 };
 
+// Written whole, or in pieces of which the later ones are written on a second thread.
 TEST(WriteWholeFile, AShortWriteKeepsTheExistingFileAndLeavesNoPartialFile) {
     const test::TempFolder temp;
     const std::string file = temp.Write("out.xmp", "previous preset");
-    const std::string big(100000, 'x');
-    {
-        const FileSizeLimit limit(4096);
+    const std::string big(1000000, 'x');
+    const FileContent whole = [&](const auto& write) { write(big); };
+    const FileContent inPieces = [&](const auto& write) {
+        for (std::size_t at = 0; at < big.size(); at += 1000) {
+            write(std::string_view(big).substr(at, 1000));
+        }
+    };
+    for (const FileContent& content : {whole, inPieces}) {
+        const FileSizeLimit limit(300000);
         try {
-            WriteWholeFile(file, big);
-            FAIL() << "no error";
+            WriteWholeFile(file, content);
+            ADD_FAILURE() << "no error";
         } catch (const StreamWriteError& error) {
             EXPECT_EQ(std::string(error.what()), "Stream write error");
         }
