@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the preset table reader and the conversion for current Camera Raw:
-// the reader either reads the input or refuses it with a syntax error, and every preset it
-// reads converts to a file a namespace-aware XML parser reads as a settings preset.
+// the reader either reads the input or refuses it with a syntax error, the settings table read
+// again in two parts gives the same settings, and every preset it reads converts to a file a
+// namespace-aware XML parser reads as a settings preset.
 #include "engine/conversion.h"
 #include "engine/modern/lua_table.h"
 #include "fuzz/fuzz_input.h"
@@ -31,12 +32,32 @@ FieldSeen Seen(const morvane::LuaField& field) {
             value.IsTable(), value.Fields().size()};
 }
 
-// The fields of the last settings table a reading hands over.
+// The fields of the last settings table a reading hands over, where the table's fields start
+// and end, and where each field named by a Lua name starts (its name).
 class SettingsSeen : public morvane::SettingsVisitor {
 public:
-    void BeginSettings() override { fields.clear(); }
-    void Setting(const morvane::LuaField& field) override { fields.push_back(Seen(field)); }
+    explicit SettingsSeen(std::string_view preset) : preset_(preset) {}
+
+    void BeginSettings(std::size_t at) override {
+        fields.clear();
+        wordsAt.clear();
+        fieldsAt = at;
+    }
+    void EndSettings(std::size_t at) override { endAt = at; }
+    void Setting(const morvane::LuaField& field) override {
+        if (field.NameIsWord()) {
+            wordsAt.push_back(static_cast<std::size_t>(field.Name().data() - preset_.data()));
+        }
+        fields.push_back(Seen(field));
+    }
+
     std::vector<FieldSeen> fields;
+    std::vector<std::size_t> wordsAt;
+    std::size_t fieldsAt = 0;
+    std::size_t endAt = 0;
+
+private:
+    std::string_view preset_;
 };
 
 } // namespace
@@ -46,8 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         // The settings handed over one at a time are those the whole table holds.
         const morvane::LuaDocument whole = morvane::ReadLuaPreset(bytes);
-        SettingsSeen handedOver;
+        SettingsSeen handedOver(bytes);
         morvane::ReadLuaPreset(bytes, handedOver);
+        // Read again in two parts, cut where the middle field named by a Lua name starts.
+        if (!handedOver.wordsAt.empty()) {
+            const std::size_t cut = handedOver.wordsAt[handedOver.wordsAt.size() / 2];
+            SettingsSeen parts(bytes);
+            morvane::ReadLuaSettingsPart(bytes, handedOver.fieldsAt, cut, parts);
+            morvane::ReadLuaSettingsPart(bytes, cut, handedOver.endAt, parts);
+            morvane::fuzz::Require(parts.fields == handedOver.fields);
+        }
         const auto value = whole.Root().Find("value");
         const auto settings = value ? value->Find("settings") : std::nullopt;
         if (settings && settings->IsTable()) {

@@ -11,6 +11,8 @@ namespace morvane {
 namespace {
 
 constexpr int kDeepestNesting = 100;
+// The depth of the settings table: in the root's table "value", in that one "settings".
+constexpr int kSettingsDepth = 3;
 
 // For each byte: whether it is one of the blanks Lua skips.
 constexpr auto kBlanks = [] {
@@ -87,6 +89,24 @@ public:
         SkipBlanks();
         if (at_ < text_.size()) {
             Fail("unexpected text after the preset's table");
+        }
+    }
+
+    // Reads the fields of the settings table from `from` up to `to`, handing each over.
+    void SettingsPart(std::size_t from, std::size_t to) {
+        at_ = from;
+        for (;;) {
+            SkipBlanks();
+            if (at_ >= to) {
+                return;
+            }
+            Field(kSettingsDepth, true);
+            SkipBlanks();
+            if (Peek() == ',' || Peek() == ';') {
+                ++at_;
+            } else if (at_ != to) {
+                Fail("expected ',' or the end of the settings");
+            }
         }
     }
 
@@ -500,7 +520,7 @@ private:
     // table: the root's table, its "value", and that one's "settings".
     bool OnSettingsPath(int depth, const LuaDocument::Node& node) const {
         static constexpr std::string_view kPath[] = {{}, "value", "settings"};
-        if (settings_ == nullptr || pathOpen_ != depth - 1 || depth > 3) {
+        if (settings_ == nullptr || pathOpen_ != depth - 1 || depth > kSettingsDepth) {
             return false;
         }
         return depth == 1 ||
@@ -515,16 +535,19 @@ private:
             return false;
         }
         ++pathOpen_;
-        if (depth < 3) {
+        if (depth < kSettingsDepth) {
             return false;
         }
-        settings_->BeginSettings();
+        settings_->BeginSettings(at_);
         return true;
     }
 
-    void Close(int depth) {
+    void Close(int depth, bool handedOver) {
         if (pathOpen_ == depth) {
             --pathOpen_;
+        }
+        if (handedOver) {
+            settings_->EndSettings(at_ - 1);
         }
     }
 
@@ -559,7 +582,7 @@ private:
             }
         }
         ++at_;
-        Close(depth);
+        Close(depth, handedOver);
         if (keep) {
             document_.At(at).end = document_.Size();
         }
@@ -577,42 +600,13 @@ private:
             SkipBlanks();
             if (Peek() == '}' && !AtEnd()) {
                 ++at_;
-                Close(depth);
+                Close(depth, handedOver);
                 if (keep) {
                     document_.At(at).end = document_.Size();
                 }
                 return;
             }
-            const LuaDocument::Mark before = document_.Marked();
-            if (Peek() == '[' && LongBracketLevel() < 0) {
-                ++at_;
-                SkipBlanks();
-                // The key is read as a value of its own, kept at any depth, then taken back
-                // as the field's name.
-                const std::uint32_t keyAt = document_.Size();
-                const int keepDepth = keepDepth_;
-                keepDepth_ = kDeepestNesting + 1;
-                Value(depth, {}, LuaDocument::kPositional);
-                keepDepth_ = keepDepth;
-                const LuaDocument::Node key = document_.At(keyAt);
-                document_.Truncate(keyAt);
-                if (key.kind != LuaDocument::kString && key.kind != LuaDocument::kNumber) {
-                    Fail("a table key must be a string or a number");
-                }
-                SkipBlanks();
-                Expect(']');
-                SkipBlanks();
-                Expect('=');
-                SkipBlanks();
-                const bool decoded = (key.flags & LuaDocument::kTextDecoded) != 0;
-                Value(depth, key.text, decoded ? LuaDocument::kNameDecoded : std::uint8_t{0});
-            } else if (const LuaDocument::Span name = FieldName(); name.size != 0) {
-                SkipBlanks();
-                Value(depth, name, LuaDocument::kNameIsWord);
-            } else {
-                Value(depth, {}, LuaDocument::kPositional);
-            }
-            FieldRead(handedOver, before);
+            Field(depth, handedOver);
             SkipBlanks();
             if (Peek() == ',' || Peek() == ';') {
                 ++at_;
@@ -620,6 +614,40 @@ private:
                 Fail("expected ',' or '}'");
             }
         }
+    }
+
+    // Reads one field of a table at `depth`.
+    void Field(int depth, bool handedOver) {
+        const LuaDocument::Mark before = document_.Marked();
+        if (Peek() == '[' && LongBracketLevel() < 0) {
+            ++at_;
+            SkipBlanks();
+            // The key is read as a value of its own, kept at any depth, then taken back
+            // as the field's name.
+            const std::uint32_t keyAt = document_.Size();
+            const int keepDepth = keepDepth_;
+            keepDepth_ = kDeepestNesting + 1;
+            Value(depth, {}, LuaDocument::kPositional);
+            keepDepth_ = keepDepth;
+            const LuaDocument::Node key = document_.At(keyAt);
+            document_.Truncate(keyAt);
+            if (key.kind != LuaDocument::kString && key.kind != LuaDocument::kNumber) {
+                Fail("a table key must be a string or a number");
+            }
+            SkipBlanks();
+            Expect(']');
+            SkipBlanks();
+            Expect('=');
+            SkipBlanks();
+            const bool decoded = (key.flags & LuaDocument::kTextDecoded) != 0;
+            Value(depth, key.text, decoded ? LuaDocument::kNameDecoded : std::uint8_t{0});
+        } else if (const LuaDocument::Span name = FieldName(); name.size != 0) {
+            SkipBlanks();
+            Value(depth, name, LuaDocument::kNameIsWord);
+        } else {
+            Value(depth, {}, LuaDocument::kPositional);
+        }
+        FieldRead(handedOver, before);
     }
 
     // A field's name and its "=" ("name =" but not "name =="), read when they stand at the
@@ -742,6 +770,12 @@ LuaDocument ReadLuaPresetSettingsOutline(std::string_view text, SettingsVisitor&
 
 LuaDocument ReadLuaPresetOutline(std::string_view text) {
     return Read(text, 1, nullptr);
+}
+
+void ReadLuaSettingsPart(std::string_view text, std::size_t from, std::size_t to,
+                         SettingsVisitor& settings) {
+    LuaDocument document(text);
+    Reader(text, document, kDeepestNesting + 1, &settings).SettingsPart(from, to);
 }
 
 } // namespace morvane

@@ -288,10 +288,13 @@ LuaDocument ReadLuaPreset(std::string_view text);
 // more than once has each read in turn; the last one read is the one Lua keeps.
 class SettingsVisitor {
 public:
-    // A settings table begins; its fields follow.
-    virtual void BeginSettings() = 0;
+    // A settings table begins; its fields follow, from `fieldsAt` in the preset's bytes (right
+    // after its opening bracket).
+    virtual void BeginSettings(std::size_t fieldsAt) = 0;
     // One field of it, named or positional, with everything inside it; valid during the call.
     virtual void Setting(const LuaField& field) = 0;
+    // The settings table ends, its closing bracket at `endAt`.
+    virtual void EndSettings(std::size_t endAt) = 0;
 
 protected:
     ~SettingsVisitor() = default;
@@ -305,6 +308,14 @@ LuaDocument ReadLuaPreset(std::string_view text, SettingsVisitor& settings);
 // a table is handed over with the table empty (and so is any other table at that depth). For
 // what a preset's settings are named, at a small cost in memory however large their tables.
 LuaDocument ReadLuaPresetSettingsOutline(std::string_view text, SettingsVisitor& settings);
+
+// Reads again part of the fields of a settings table of a preset that a reading above found
+// sound, from `from` (where a field begins, or right after the table's "{") up to `to` (where
+// a later field begins, or the table's "}"), handing each to `settings`: the settings of a
+// large preset can so be read in parts, on more than one thread. Hands over no table's
+// beginning or end.
+void ReadLuaSettingsPart(std::string_view text, std::size_t from, std::size_t to,
+                         SettingsVisitor& settings);
 
 // The same reading, keeping only the root table's own fields: nested tables come out empty.
 // For what the root says of the preset (its type), at a small cost in memory however large

@@ -1,5 +1,6 @@
 #include "engine/modern/modern_conversion.h"
 
+#include "engine/modern/alternating_parts.h"
 #include "engine/modern/camera_raw_notation.h"
 #include "engine/modern/lua_table.h"
 #include "engine/modern/name_set.h"
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +31,10 @@ constexpr std::size_t kKeptPresetSize = std::size_t{1} << 20;
 
 // Output is handed over in pieces of about this size.
 constexpr std::size_t kPieceSize = std::size_t{64} << 10;
+
+// A large preset's settings are read again and written in parts of at least this many named
+// settings, on two threads in turn.
+constexpr std::uint32_t kPartSettings = 16384;
 
 const std::string kIndent = "   ";
 
@@ -132,22 +138,37 @@ std::string DroppedControlsNote(std::string_view key, const LuaValue& value) {
 }
 
 // The first reading: what the settings table that Lua keeps (the last one read) holds of the
-// names the output's start depends on, and every name, to tell settings given twice.
+// names the output's start depends on, and every name, to tell settings given twice; for a
+// large preset, also where its table can be cut into parts to read again.
 class SettingsSurvey : public SettingsVisitor {
 public:
-    explicit SettingsSurvey(std::size_t presetSize) : names(presetSize) {}
+    enum class Parts { Unneeded, Noted };
 
-    void BeginSettings() override {
+    SettingsSurvey(std::string_view preset, Parts parts)
+        : names(preset.size()), preset_(preset), notesParts_(parts == Parts::Noted) {}
+
+    void BeginSettings(std::size_t fieldsAt) override {
         if (++tables > 1) {
             names.Restart();
         }
         watched.fill(false);
         processVersion.reset();
+        partStarts.assign(1, {fieldsAt, 0});
+        named_ = 0;
     }
+
+    void EndSettings(std::size_t endAt) override { settingsEnd = endAt; }
 
     void Setting(const LuaField& field) override {
         if (field.IsPositional()) {
             return;
+        }
+        // A part starts at a Lua name, where its field starts.
+        const std::uint32_t ordinal = named_++;
+        if (notesParts_ && field.NameIsWord() &&
+            ordinal - partStarts.back().ordinal >= kPartSettings) {
+            partStarts.push_back(
+                {static_cast<std::size_t>(field.Name().data() - preset_.data()), ordinal});
         }
         const HashedName name(field.Name());
         names.Add(name, field.NameIsInPreset() ? SettingNames::NameBytes::Lasting
@@ -171,6 +192,14 @@ public:
     SettingNames names;
     std::array<bool, kWatchedCount> watched{};
     std::optional<std::string> processVersion;
+    // Where the table's parts start, and where it ends.
+    std::vector<SettingsPartStart> partStarts;
+    std::size_t settingsEnd = 0;
+
+private:
+    std::string_view preset_;
+    const bool notesParts_;
+    std::uint32_t named_ = 0;
 };
 
 // What a walk over the settings writes. The lists follow the preset's names, after every
@@ -178,21 +207,39 @@ public:
 // of their own, so that they are never held whole either.
 enum class Walk { Everything, Attributes, Lists };
 
-// The second reading: each setting of the table Lua keeps, written where it goes or reported
-// left behind.
+// What a walk over settings met, besides what it wrote.
+struct SettingsMet {
+    // One of the vignette's settings, the settings mark, a setting written as a list.
+    bool vignette = false;
+    bool settingsMark = false;
+    bool lists = false;
+
+    void Add(const SettingsMet& other) {
+        vignette = vignette || other.vignette;
+        settingsMark = settingsMark || other.settingsMark;
+        lists = lists || other.lists;
+    }
+};
+
+// The second walk: each setting of the table Lua keeps (or of a part of it), in order, written
+// where it goes or reported left behind.
 class SettingsWriter : public SettingsVisitor {
 public:
-    SettingsWriter(Walk walk, const SettingNames& names, int settingsTable, const ByteSink& write,
-                   ConversionReport* report)
-        : walk_(walk), names_(names), settingsTable_(settingsTable), write_(write),
-          report_(walk == Walk::Lists ? nullptr : report) {}
+    // `firstOrdinal` counts the named settings before the first one walked; `write`, when
+    // given, takes the output in pieces as it is made, else it waits whole in `Pending`.
+    SettingsWriter(Walk walk, const SettingNames& names, std::uint32_t firstOrdinal,
+                   const ByteSink* write, ConversionReport* report)
+        : walk_(walk), names_(names), write_(write),
+          report_(walk == Walk::Lists ? nullptr : report), ordinal_(firstOrdinal) {}
 
-    void BeginSettings() override { active_ = ++tables_ == settingsTable_; }
+    // The walks go over one settings table's fields alone.
+    void BeginSettings(std::size_t /*fieldsAt*/) override {}
+    void EndSettings(std::size_t /*endAt*/) override {}
+
+    // The next setting walked is preceded by `firstOrdinal` named ones.
+    void SkipTo(std::uint32_t firstOrdinal) { ordinal_ = firstOrdinal; }
 
     void Setting(const LuaField& field) override {
-        if (!active_) {
-            return;
-        }
         if (field.IsPositional()) {
             LeftBehind("an unnamed item of the settings table");
             return;
@@ -208,7 +255,7 @@ public:
         const Placed placed = Place(field);
         const bool list =
             placed.placement == Placement::PointList || placed.placement == Placement::List;
-        hasLists = hasLists || list;
+        met.lists = met.lists || list;
         if (walk_ == Walk::Lists) {
             if (list) {
                 Append(pending_, key, setting, placed.placement, [this] { HandOverFull(); });
@@ -222,11 +269,11 @@ public:
             }
             return;
         case Placement::WrittenApart:
-            hasSettingsMark = hasSettingsMark || key == "HasSettings";
+            met.settingsMark = met.settingsMark || key == "HasSettings";
             break;
         case Placement::Attribute:
             AppendAttribute(pending_, kIndent, key, ScalarText(key, setting, false, scratch_));
-            vignette = vignette || key.starts_with("PostCropVignette");
+            met.vignette = met.vignette || key.starts_with("PostCropVignette");
             HandOverFull();
             break;
         case Placement::PointList:
@@ -250,14 +297,11 @@ public:
 
     // Hands over what is waiting.
     void HandOver() {
-        write_(pending_);
+        (*write_)(pending_);
         pending_.clear();
     }
 
-    // Settings seen: one of the vignette's, the settings mark, a list.
-    bool vignette = false;
-    bool hasSettingsMark = false;
-    bool hasLists = false;
+    SettingsMet met;
     // In a walk over everything: the settings written as lists, which follow the names.
     std::string lists;
 
@@ -278,19 +322,16 @@ private:
     }
 
     void HandOverFull() {
-        if (pending_.size() >= kPieceSize) {
+        if (write_ != nullptr && pending_.size() >= kPieceSize) {
             HandOver();
         }
     }
 
     const Walk walk_;
     const SettingNames& names_;
-    const int settingsTable_;
-    const ByteSink& write_;
+    const ByteSink* write_;
     ConversionReport* report_;
-    int tables_ = 0;
-    bool active_ = false;
-    std::uint32_t ordinal_ = 0;
+    std::uint32_t ordinal_;
     std::string pending_;
     // Where a value's text is made when the preset's own will not do.
     std::string scratch_;
@@ -298,10 +339,77 @@ private:
 
 // Walks the fields of a kept settings table as a reading hands them over.
 void Visit(const LuaValue& settings, SettingsVisitor& visitor) {
-    visitor.BeginSettings();
     for (const LuaField field : settings.Fields()) {
         visitor.Setting(field);
     }
+}
+
+// A part of a large preset's settings written on the second thread, waiting its turn.
+struct PartWritten {
+    std::string bytes;
+    ConversionReport report;
+    SettingsMet met;
+};
+
+// Reads again the attributes of a large preset's settings table and writes them, part by part,
+// the parts taken by two threads in turn: `writer` writes the calling thread's and hands over
+// the others' in order, in pieces of the usual size.
+void WriteAttributesInParts(std::string_view preset, const std::vector<SettingsPartStart>& starts,
+                            std::size_t settingsEnd, const SettingNames& names,
+                            SettingsWriter& writer, const ByteSink& write,
+                            ConversionReport* report) {
+    const auto partEnd = [&](std::size_t part) {
+        return part + 1 < starts.size() ? starts[part + 1].at : settingsEnd;
+    };
+    // The second thread's output buffers, used again once handed over: fresh memory costs a
+    // page fault every 4 KB.
+    std::mutex sparesMutex;
+    std::vector<std::string> spares;
+    DoInAlternateParts<PartWritten>(
+        starts.size(),
+        [&](std::size_t part) {
+            writer.SkipTo(starts[part].ordinal);
+            ReadLuaSettingsPart(preset, starts[part].at, partEnd(part), writer);
+        },
+        [&](std::size_t part) {
+            PartWritten written;
+            SettingsWriter apart(Walk::Attributes, names, starts[part].ordinal, nullptr,
+                                 report != nullptr ? &written.report : nullptr);
+            {
+                const std::lock_guard lock(sparesMutex);
+                if (!spares.empty()) {
+                    apart.Pending() = std::move(spares.back());
+                    spares.pop_back();
+                }
+            }
+            // Attributes take a little more room than the settings they are written from.
+            apart.Pending().reserve((partEnd(part) - starts[part].at) * 5 / 4);
+            ReadLuaSettingsPart(preset, starts[part].at, partEnd(part), apart);
+            written.bytes = std::move(apart.Pending());
+            written.met = apart.met;
+            return written;
+        },
+        [&](PartWritten&& written) {
+            if (!writer.Pending().empty()) {
+                writer.HandOver();
+            }
+            const std::string_view bytes = written.bytes;
+            for (std::size_t at = 0; at < bytes.size(); at += kPieceSize) {
+                write(bytes.substr(at, kPieceSize));
+            }
+            writer.met.Add(written.met);
+            if (report != nullptr) {
+                for (std::string& carried : written.report.carried) {
+                    report->carried.push_back(std::move(carried));
+                }
+                for (std::string& note : written.report.leftBehind) {
+                    report->leftBehind.push_back(std::move(note));
+                }
+            }
+            written.bytes.clear();
+            const std::lock_guard lock(sparesMutex);
+            spares.push_back(std::move(written.bytes));
+        });
 }
 
 } // namespace
@@ -309,8 +417,9 @@ void Visit(const LuaValue& settings, SettingsVisitor& visitor) {
 ModernConversion::ModernConversion(std::string_view sourceBytes, std::string_view fallbackTitle,
                                    std::string_view group)
     : source_(sourceBytes), names_(0) {
-    SettingsSurvey survey(sourceBytes.size());
     const bool keep = sourceBytes.size() <= kKeptPresetSize;
+    SettingsSurvey survey(sourceBytes,
+                          keep ? SettingsSurvey::Parts::Unneeded : SettingsSurvey::Parts::Noted);
     // Should the preset have no uuid of its own, one is made from its bytes: for a large
     // preset on a second thread, started now, while the first reading goes on; for a small one
     // only when it turns out to be needed.
@@ -337,7 +446,8 @@ ModernConversion::ModernConversion(std::string_view sourceBytes, std::string_vie
     }
     // The table Lua keeps is the last one read: any later one would stand in a later "value"
     // table, or later in the same one.
-    settingsTable_ = survey.tables;
+    partStarts_ = std::move(survey.partStarts);
+    settingsEnd_ = survey.settingsEnd;
     survey.names.Finish();
     names_ = std::move(survey.names);
     setsOverrideLookVignette_ = survey.watched[kOverrideLookVignette];
@@ -376,25 +486,26 @@ ConversionReport ModernConversion::WriteTo(const ByteSink& write, bool wantRepor
     if (wantReport) {
         report.defaults.assign(headDefaults_.begin(), headDefaults_.end());
     }
-    SettingsWriter writer(kept_ ? Walk::Everything : Walk::Attributes, names_, settingsTable_,
-                          write, wantReport ? &report : nullptr);
+    SettingsWriter writer(kept_ ? Walk::Everything : Walk::Attributes, names_, 0, &write,
+                          wantReport ? &report : nullptr);
     writer.Pending().reserve(std::min(source_.size(), kPieceSize) + head_.size() + 4096);
     writer.Pending() = head_;
     if (kept_) {
         Visit(LuaValue(*kept_, keptSettings_), writer);
     } else {
-        ReadLuaPreset(source_, writer);
+        WriteAttributesInParts(source_, partStarts_, settingsEnd_, names_, writer, write,
+                               wantReport ? &report : nullptr);
     }
 
     std::string& text = writer.Pending();
-    if (writer.vignette && !setsOverrideLookVignette_) {
+    if (writer.met.vignette && !setsOverrideLookVignette_) {
         AppendAttribute(text, kIndent, "OverrideLookVignette", "True");
         if (wantReport) {
             report.defaults.push_back("OverrideLookVignette (added as Lightroom adds it)");
         }
     }
     AppendAttribute(text, kIndent, "HasSettings", "True");
-    if (!writer.hasSettingsMark && wantReport) {
+    if (!writer.met.settingsMark && wantReport) {
         report.defaults.push_back("HasSettings");
     }
     text += ">\n";
@@ -413,9 +524,9 @@ ConversionReport ModernConversion::WriteTo(const ByteSink& write, bool wantRepor
         return report;
     }
     writer.HandOver();
-    if (writer.hasLists) {
-        SettingsWriter lists(Walk::Lists, names_, settingsTable_, write, nullptr);
-        ReadLuaPreset(source_, lists);
+    if (writer.met.lists) {
+        SettingsWriter lists(Walk::Lists, names_, 0, &write, nullptr);
+        ReadLuaSettingsPart(source_, partStarts_.front().at, settingsEnd_, lists);
         lists.HandOver();
     }
     write(kEnd);

@@ -13,6 +13,14 @@
 
 namespace morvane {
 
+// Where a part of a large preset's settings table begins, to be read again apart from the
+// others: where its first field is in the preset's bytes (for the first part, right after the
+// table's "{"), and how many named settings come before it.
+struct SettingsPartStart {
+    std::size_t at;
+    std::uint32_t ordinal;
+};
+
 // A settings preset for current Camera Raw holding every setting of the source preset, read
 // from its table rather than matched line by line, written the way current Lightroom writes
 // presets.
@@ -23,7 +31,9 @@ namespace morvane {
 // and hands the output over a piece at a time. A preset of up to a megabyte is read once and
 // its table kept for both walks; a larger one is read once for each walk (and once more for
 // its settings written as lists, which follow all others), so that neither its table nor its
-// output is ever held whole, however many settings it has.
+// output is ever held whole, however many settings it has. The second reading of a large
+// preset goes over its settings table alone, in parts the first one marked, which two threads
+// read and write in turn.
 class ModernConversion {
 public:
     // `fallbackTitle` names the preset when it has no title; `group` is the group it is listed
@@ -45,8 +55,10 @@ private:
     // The defaults the start holds, for the report.
     std::vector<std::string_view> headDefaults_;
     SettingNames names_;
-    // Which of the preset's settings tables is the one Lua keeps, counted from 1.
-    int settingsTable_ = 0;
+    // For a large preset: where the parts of the settings table Lua keeps begin, and where the
+    // table ends.
+    std::vector<SettingsPartStart> partStarts_;
+    std::size_t settingsEnd_ = 0;
     bool setsOverrideLookVignette_ = false;
     std::string title_;
     std::string group_;

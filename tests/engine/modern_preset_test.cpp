@@ -156,15 +156,34 @@ TEST(ConvertModern, ALargePresetIsWrittenAsTheSameSmallOne) {
     // A fault at the end of a large preset is found before anything is written.
     EXPECT_THROW(Conversion(Output::Modern, table + padding + "x", {}), PresetFormatError);
 
-    // Handed over in pieces, each one whole text; the pieces make the file.
+    // Tens of thousands of settings: a large preset reads them again in parts, on two threads
+    // in turn, and writes what one table in a small preset writes. Names come back in later
+    // parts; the odd settings stand in the second part.
     const std::string many = [] {
         std::string text = "s = { value = { settings = {\n";
-        for (int i = 0; i < 100000; ++i) {
-            text += "Setting" + std::to_string(i % 70000) + " = " + std::to_string(i) + ",\n";
+        for (int i = 0; i < 60000; ++i) {
+            if (i == 20000) {
+                text += "[\"with\\ttab\"] = 1, 7, ToneCurvePV2012 = { 0, 0, 255, 255 },\n"
+                        "EnableDetail = true, Note = \"bell\\7\", PostCropVignetteAmount = -12,\n";
+            }
+            text += "S" + std::to_string(i % 40000) + "=" + std::to_string(i) + ",\n";
         }
-        return text + "} } }\n";
+        return text + "}, uuid = \"12345678-9abc-def0-1234-56789abcdef0\" } }\n";
     }();
-    const Conversion conversion(Output::Modern, many, {.fallbackTitle = "many"});
+    ASSERT_LT(many.size(), std::size_t{1} << 20);
+    const std::string manyPadded = many + padding;
+    const Converted manySmall = ConvertModern(many, "many");
+    const Converted manyLarge = ConvertModern(manyPadded, "many");
+    EXPECT_EQ(manyLarge.bytes, manySmall.bytes);
+    EXPECT_EQ(manyLarge.report.carried, manySmall.report.carried);
+    EXPECT_EQ(manyLarge.report.defaults, manySmall.report.defaults);
+    EXPECT_EQ(manyLarge.report.leftBehind, manySmall.report.leftBehind);
+    EXPECT_EQ(manySmall.bytes.find("crs:S5=\"5\""), std::string::npos);
+    EXPECT_NE(manySmall.bytes.find("crs:S5=\"40005\""), std::string::npos);
+    EXPECT_NE(manySmall.bytes.find("crs:OverrideLookVignette=\"True\""), std::string::npos);
+
+    // Handed over in pieces, each one whole text; the pieces make the file.
+    const Conversion conversion(Output::Modern, manyPadded, {.fallbackTitle = "many"});
     std::string written;
     std::size_t pieces = 0;
     conversion.WriteTo([&](std::string_view piece) {
@@ -172,10 +191,7 @@ TEST(ConvertModern, ALargePresetIsWrittenAsTheSameSmallOne) {
         ++pieces;
     });
     EXPECT_GT(pieces, 10u);
-    EXPECT_EQ(written, Convert(Output::Modern, many, {.fallbackTitle = "many"}).bytes);
-    EXPECT_EQ(written.find("crs:Setting5=\"5\""), std::string::npos);
-    EXPECT_NE(written.find("crs:Setting5=\"70005\""), std::string::npos);
-    EXPECT_NE(written.find("crs:Setting69999=\"69999\""), std::string::npos);
+    EXPECT_EQ(written, manyLarge.bytes);
 }
 
 } // namespace
