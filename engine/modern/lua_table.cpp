@@ -177,7 +177,7 @@ private:
     }
 
     // Blanks and comments: "--" to the end of the line, or "--[[ ... ]]" / "--[==[ ... ]==]".
-    void SkipBlanks() {
+    [[gnu::always_inline]] void SkipBlanks() {
         for (;;) {
             SkipWhile(IsBlank);
             if (Peek() == '-' && Peek(1) == '-') {
@@ -616,8 +616,9 @@ private:
         }
     }
 
-    // Reads one field of a table at `depth`.
-    void Field(int depth, bool handedOver) {
+    // Reads one field of a table at `depth`. Kept inline in the loops over a table's fields,
+    // as is `SkipBlanks`: called, the two made the reading some 6% slower.
+    [[gnu::always_inline]] void Field(int depth, bool handedOver) {
         const LuaDocument::Mark before = document_.Marked();
         if (Peek() == '[' && LongBracketLevel() < 0) {
             ++at_;
