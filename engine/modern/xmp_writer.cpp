@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <iterator>
 
 namespace morvane {
@@ -68,11 +69,14 @@ void AppendAttribute(std::string& out, std::string_view indent, std::string_view
     const std::size_t length =
         1 + indent.size() + kPrefix.size() + name.size() + kEquals.size() + value.size() + 1;
     if (length <= line.size() && IsPlainXmlText(value)) {
+        // The fixed parts copied as fixed sizes, which take no call.
         char* at = line.data();
         *at++ = '\n';
-        for (const std::string_view part : {indent, kPrefix, name, kEquals, value}) {
-            at = std::copy(part.begin(), part.end(), at);
-        }
+        at = std::copy(indent.begin(), indent.end(), at);
+        std::memcpy(at, kPrefix.data(), kPrefix.size());
+        at = std::copy(name.begin(), name.end(), at + kPrefix.size());
+        std::memcpy(at, kEquals.data(), kEquals.size());
+        at = std::copy(value.begin(), value.end(), at + kEquals.size());
         *at = '"';
         out.append(line.data(), length);
         return;
