@@ -1,9 +1,9 @@
 #include "engine/modern/modern_conversion.h"
 
-#include "engine/modern/alternating_parts.h"
 #include "engine/modern/camera_raw_notation.h"
 #include "engine/modern/lua_table.h"
 #include "engine/modern/name_set.h"
+#include "engine/modern/parts_in_order.h"
 #include "engine/modern/setting_placement.h"
 #include "engine/modern/xmp_writer.h"
 #include "engine/text/byte_hash.h"
@@ -33,7 +33,7 @@ constexpr std::size_t kKeptPresetSize = std::size_t{1} << 20;
 constexpr std::size_t kPieceSize = std::size_t{64} << 10;
 
 // A large preset's settings are read again and written in parts of at least this many named
-// settings, on two threads in turn.
+// settings, on two threads.
 constexpr std::uint32_t kPartSettings = 16384;
 
 const std::string kIndent = "   ";
@@ -344,7 +344,7 @@ void Visit(const LuaValue& settings, SettingsVisitor& visitor) {
     }
 }
 
-// A part of a large preset's settings written on the second thread, waiting its turn.
+// A part of a large preset's settings written before its turn, waiting for it.
 struct PartWritten {
     std::string bytes;
     ConversionReport report;
@@ -352,8 +352,8 @@ struct PartWritten {
 };
 
 // Reads again the attributes of a large preset's settings table and writes them, part by part,
-// the parts taken by two threads in turn: `writer` writes the calling thread's and hands over
-// the others' in order, in pieces of the usual size.
+// on two threads: `writer` writes the next part in order itself, or hands over the part made
+// before its turn, in pieces of the usual size.
 void WriteAttributesInParts(std::string_view preset, const std::vector<SettingsPartStart>& starts,
                             std::size_t settingsEnd, const SettingNames& names,
                             SettingsWriter& writer, const ByteSink& write,
@@ -361,11 +361,11 @@ void WriteAttributesInParts(std::string_view preset, const std::vector<SettingsP
     const auto partEnd = [&](std::size_t part) {
         return part + 1 < starts.size() ? starts[part + 1].at : settingsEnd;
     };
-    // The second thread's output buffers, used again once handed over: fresh memory costs a
-    // page fault every 4 KB.
+    // The buffers of the parts made before their turn, used again once handed over: fresh
+    // memory costs a page fault every 4 KB.
     std::mutex sparesMutex;
     std::vector<std::string> spares;
-    DoInAlternateParts<PartWritten>(
+    DoPartsInOrder<PartWritten>(
         starts.size(),
         [&](std::size_t part) {
             writer.SkipTo(starts[part].ordinal);

@@ -33,7 +33,7 @@ struct SettingsPartStart {
 // its settings written as lists, which follow all others), so that neither its table nor its
 // output is ever held whole, however many settings it has. The second reading of a large
 // preset goes over its settings table alone, in parts the first one marked, which two threads
-// read and write in turn.
+// read and write, each taking the next part left, and which are handed over in order.
 class ModernConversion {
 public:
     // `fallbackTitle` names the preset when it has no title; `group` is the group it is listed
