@@ -166,7 +166,8 @@ TEST(ConvertModern, ALargePresetIsWrittenAsTheSameSmallOne) {
                 text += "[\"with\\ttab\"] = 1, 7, ToneCurvePV2012 = { 0, 0, 255, 255 },\n"
                         "EnableDetail = true, Note = \"bell\\7\", PostCropVignetteAmount = -12,\n";
             }
-            text += "S" + std::to_string(i % 40000) + "=" + std::to_string(i) + ",\n";
+            text.append("S").append(std::to_string(i % 40000));
+            text.append("=").append(std::to_string(i)).append(",\n");
         }
         return text + "}, uuid = \"12345678-9abc-def0-1234-56789abcdef0\" } }\n";
     }();
