@@ -3,18 +3,15 @@
 #include "engine/modern/camera_raw_notation.h"
 #include "engine/modern/lua_table.h"
 #include "engine/modern/name_set.h"
-#include "engine/modern/parts_in_order.h"
-#include "engine/modern/setting_placement.h"
+#include "engine/modern/settings_writer.h"
 #include "engine/modern/xmp_writer.h"
 #include "engine/text/byte_hash.h"
-#include "engine/text/xml_value.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <future>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,14 +26,9 @@ constexpr const char* kFormatVersion = "10.3";
 // takes less memory than a second reading takes time.
 constexpr std::size_t kKeptPresetSize = std::size_t{1} << 20;
 
-// Output is handed over in pieces of about this size.
-constexpr std::size_t kPieceSize = std::size_t{64} << 10;
-
 // A large preset's settings are read again and written in parts of at least this many named
 // settings, on two threads.
 constexpr std::uint32_t kPartSettings = 16384;
-
-const std::string kIndent = "   ";
 
 // The attributes Lightroom writes before the settings, each with the value it gives it; a
 // setting of the preset with the same name is written in its place, in the preset's order.
@@ -101,40 +93,6 @@ std::string PresetUuid(const std::optional<LuaValue>& uuid, std::future<std::str
 std::string TextOr(const std::optional<LuaValue>& value, std::string_view fallback) {
     return std::string(value && value->IsString() && !value->Text().empty() ? value->Text()
                                                                             : fallback);
-}
-
-// Adds to `found` the control bytes that XML cannot carry (so that writing leaves them out) in
-// the texts of `value` and of the values inside it, each once, in order of appearance.
-void CollectUnwritableControls(const LuaValue& value, std::string& found) {
-    for (const char byte : value.Text()) {
-        if (IsDroppedFromXml(byte) && found.find(byte) == std::string::npos) {
-            found.push_back(byte);
-        }
-    }
-    for (const LuaField field : value.Fields()) {
-        CollectUnwritableControls(field.Value(), found);
-    }
-}
-
-// What the report says of a setting whose texts lose control bytes, or empty when none do.
-std::string DroppedControlsNote(std::string_view key, const LuaValue& value) {
-    std::string found;
-    CollectUnwritableControls(value, found);
-    if (found.empty()) {
-        return {};
-    }
-    constexpr char kHex[] = "0123456789ABCDEF";
-    std::string note(key);
-    note += found.size() == 1 ? " (the control character " : " (the control characters ";
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        const auto code = static_cast<unsigned char>(found[i]);
-        note += i == 0 ? "" : ", ";
-        note += "0x";
-        note.push_back(kHex[code >> 4]);
-        note.push_back(kHex[code & 0x0F]);
-    }
-    note += " left out of its text, as XML cannot hold them)";
-    return note;
 }
 
 // The first reading: what the settings table that Lua keeps (the last one read) holds of the
@@ -202,214 +160,11 @@ private:
     std::uint32_t named_ = 0;
 };
 
-// What a walk over the settings writes. The lists follow the preset's names, after every
-// attribute: a small preset's are kept aside meanwhile; a large preset's are written by a walk
-// of their own, so that they are never held whole either.
-enum class Walk { Everything, Attributes, Lists };
-
-// What a walk over settings met, besides what it wrote.
-struct SettingsMet {
-    // One of the vignette's settings, the settings mark, a setting written as a list.
-    bool vignette = false;
-    bool settingsMark = false;
-    bool lists = false;
-
-    void Add(const SettingsMet& other) {
-        vignette = vignette || other.vignette;
-        settingsMark = settingsMark || other.settingsMark;
-        lists = lists || other.lists;
-    }
-};
-
-// The second walk: each setting of the table Lua keeps (or of a part of it), in order, written
-// where it goes or reported left behind.
-class SettingsWriter : public SettingsVisitor {
-public:
-    // `firstOrdinal` counts the named settings before the first one walked; `write`, when
-    // given, takes the output in pieces as it is made, else it waits whole in `Pending`.
-    SettingsWriter(Walk walk, const SettingNames& names, std::uint32_t firstOrdinal,
-                   const ByteSink* write, ConversionReport* report)
-        : walk_(walk), names_(names), write_(write),
-          report_(walk == Walk::Lists ? nullptr : report), ordinal_(firstOrdinal) {}
-
-    // The walks go over one settings table's fields alone.
-    void BeginSettings(std::size_t /*fieldsAt*/) override {}
-    void EndSettings(std::size_t /*endAt*/) override {}
-
-    // The next setting walked is preceded by `firstOrdinal` named ones.
-    void SkipTo(std::uint32_t firstOrdinal) { ordinal_ = firstOrdinal; }
-
-    void Setting(const LuaField& field) override {
-        if (field.IsPositional()) {
-            LeftBehind("an unnamed item of the settings table");
-            return;
-        }
-        const std::string_view key = field.Name();
-        if (names_.SetAgainLater(key, ordinal_++)) {
-            if (report_ != nullptr) {
-                LeftBehind(std::string(key) + " (set again later in the table, which wins)");
-            }
-            return;
-        }
-        const LuaValue setting = field.Value();
-        const Placed placed = Place(field);
-        const bool list =
-            placed.placement == Placement::PointList || placed.placement == Placement::List;
-        met.lists = met.lists || list;
-        if (walk_ == Walk::Lists) {
-            if (list) {
-                Append(pending_, key, setting, placed.placement, [this] { HandOverFull(); });
-            }
-            return;
-        }
-        switch (placed.placement) {
-        case Placement::LeftBehind:
-            if (report_ != nullptr) {
-                LeftBehind(std::string(key) + " (" + std::string(placed.reason) + ")");
-            }
-            return;
-        case Placement::WrittenApart:
-            met.settingsMark = met.settingsMark || key == "HasSettings";
-            break;
-        case Placement::Attribute:
-            AppendAttribute(pending_, kIndent, key, ScalarText(key, setting, false, scratch_));
-            met.vignette = met.vignette || key.starts_with("PostCropVignette");
-            HandOverFull();
-            break;
-        case Placement::PointList:
-        case Placement::List:
-            if (walk_ == Walk::Everything) {
-                Append(lists, key, setting, placed.placement, [] {});
-            }
-            break;
-        }
-        if (report_ == nullptr) {
-            return;
-        }
-        report_->carried.emplace_back(key);
-        if (std::string note = DroppedControlsNote(key, setting); !note.empty()) {
-            report_->leftBehind.push_back(std::move(note));
-        }
-    }
-
-    // Appends to what is waiting to be handed over.
-    std::string& Pending() { return pending_; }
-
-    // Hands over what is waiting.
-    void HandOver() {
-        (*write_)(pending_);
-        pending_.clear();
-    }
-
-    SettingsMet met;
-    // In a walk over everything: the settings written as lists, which follow the names.
-    std::string lists;
-
-private:
-    static void Append(std::string& out, std::string_view key, const LuaValue& setting,
-                       Placement placement, const ItemAppended& itemAppended) {
-        if (placement == Placement::PointList) {
-            AppendPointList(out, key, setting, itemAppended);
-        } else {
-            AppendList(out, kIndent, key, setting, itemAppended);
-        }
-    }
-
-    void LeftBehind(std::string what) {
-        if (report_ != nullptr) {
-            report_->leftBehind.push_back(std::move(what));
-        }
-    }
-
-    void HandOverFull() {
-        if (write_ != nullptr && pending_.size() >= kPieceSize) {
-            HandOver();
-        }
-    }
-
-    const Walk walk_;
-    const SettingNames& names_;
-    const ByteSink* write_;
-    ConversionReport* report_;
-    std::uint32_t ordinal_;
-    std::string pending_;
-    // Where a value's text is made when the preset's own will not do.
-    std::string scratch_;
-};
-
 // Walks the fields of a kept settings table as a reading hands them over.
 void Visit(const LuaValue& settings, SettingsVisitor& visitor) {
     for (const LuaField field : settings.Fields()) {
         visitor.Setting(field);
     }
-}
-
-// A part of a large preset's settings written before its turn, waiting for it.
-struct PartWritten {
-    std::string bytes;
-    ConversionReport report;
-    SettingsMet met;
-};
-
-// Reads again the attributes of a large preset's settings table and writes them, part by part,
-// on two threads: `writer` writes the next part in order itself, or hands over the part made
-// before its turn, in pieces of the usual size.
-void WriteAttributesInParts(std::string_view preset, const std::vector<SettingsPartStart>& starts,
-                            std::size_t settingsEnd, const SettingNames& names,
-                            SettingsWriter& writer, const ByteSink& write,
-                            ConversionReport* report) {
-    const auto partEnd = [&](std::size_t part) {
-        return part + 1 < starts.size() ? starts[part + 1].at : settingsEnd;
-    };
-    // The buffers of the parts made before their turn, used again once handed over: fresh
-    // memory costs a page fault every 4 KB.
-    std::mutex sparesMutex;
-    std::vector<std::string> spares;
-    DoPartsInOrder<PartWritten>(
-        starts.size(),
-        [&](std::size_t part) {
-            writer.SkipTo(starts[part].ordinal);
-            ReadLuaSettingsPart(preset, starts[part].at, partEnd(part), writer);
-        },
-        [&](std::size_t part) {
-            PartWritten written;
-            SettingsWriter apart(Walk::Attributes, names, starts[part].ordinal, nullptr,
-                                 report != nullptr ? &written.report : nullptr);
-            {
-                const std::lock_guard lock(sparesMutex);
-                if (!spares.empty()) {
-                    apart.Pending() = std::move(spares.back());
-                    spares.pop_back();
-                }
-            }
-            // Attributes take a little more room than the settings they are written from.
-            apart.Pending().reserve((partEnd(part) - starts[part].at) * 5 / 4);
-            ReadLuaSettingsPart(preset, starts[part].at, partEnd(part), apart);
-            written.bytes = std::move(apart.Pending());
-            written.met = apart.met;
-            return written;
-        },
-        [&](PartWritten&& written) {
-            if (!writer.Pending().empty()) {
-                writer.HandOver();
-            }
-            const std::string_view bytes = written.bytes;
-            for (std::size_t at = 0; at < bytes.size(); at += kPieceSize) {
-                write(bytes.substr(at, kPieceSize));
-            }
-            writer.met.Add(written.met);
-            if (report != nullptr) {
-                for (std::string& carried : written.report.carried) {
-                    report->carried.push_back(std::move(carried));
-                }
-                for (std::string& note : written.report.leftBehind) {
-                    report->leftBehind.push_back(std::move(note));
-                }
-            }
-            written.bytes.clear();
-            const std::lock_guard lock(sparesMutex);
-            spares.push_back(std::move(written.bytes));
-        });
 }
 
 } // namespace
@@ -462,7 +217,7 @@ ModernConversion::ModernConversion(std::string_view sourceBytes, std::string_vie
             continue;
         }
         const auto [name, written] = kHeader[i];
-        AppendAttribute(head_, kIndent, name,
+        AppendAttribute(head_, kSettingIndent, name,
                         name == "UUID" ? PresetUuid(value->Find("uuid"), uuidFromBytes)
                                        : std::string(written));
         headDefaults_.emplace_back(name);
@@ -470,7 +225,7 @@ ModernConversion::ModernConversion(std::string_view sourceBytes, std::string_vie
     // The process version decides how Camera Raw renders: written as the source has it,
     // never made up.
     if (survey.processVersion) {
-        AppendAttribute(head_, kIndent, "ProcessVersion", *survey.processVersion);
+        AppendAttribute(head_, kSettingIndent, "ProcessVersion", *survey.processVersion);
     }
 
     title_ = TextOr(root.Find("title"), TextOr(root.Find("internalName"), fallbackTitle));
@@ -499,12 +254,12 @@ ConversionReport ModernConversion::WriteTo(const ByteSink& write, bool wantRepor
 
     std::string& text = writer.Pending();
     if (writer.met.vignette && !setsOverrideLookVignette_) {
-        AppendAttribute(text, kIndent, "OverrideLookVignette", "True");
+        AppendAttribute(text, kSettingIndent, "OverrideLookVignette", "True");
         if (wantReport) {
             report.defaults.push_back("OverrideLookVignette (added as Lightroom adds it)");
         }
     }
-    AppendAttribute(text, kIndent, "HasSettings", "True");
+    AppendAttribute(text, kSettingIndent, "HasSettings", "True");
     if (!writer.met.settingsMark && wantReport) {
         report.defaults.push_back("HasSettings");
     }

@@ -3,6 +3,7 @@
 #include "engine/conversion.h"
 #include "engine/modern/lua_table.h"
 #include "engine/modern/setting_names.h"
+#include "engine/modern/settings_writer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,14 +13,6 @@
 #include <vector>
 
 namespace morvane {
-
-// Where a part of a large preset's settings table begins, to be read again apart from the
-// others: where its first field is in the preset's bytes (for the first part, right after the
-// table's "{"), and how many named settings come before it.
-struct SettingsPartStart {
-    std::size_t at;
-    std::uint32_t ordinal;
-};
 
 // A settings preset for current Camera Raw holding every setting of the source preset, read
 // from its table rather than matched line by line, written the way current Lightroom writes

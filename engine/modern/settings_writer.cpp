@@ -1,0 +1,190 @@
+#include "engine/modern/settings_writer.h"
+
+#include "engine/modern/camera_raw_notation.h"
+#include "engine/modern/parts_in_order.h"
+#include "engine/modern/xmp_writer.h"
+#include "engine/text/xml_value.h"
+
+#include <mutex>
+#include <utility>
+
+namespace morvane {
+namespace {
+
+// Adds to `found` the control bytes that XML cannot carry (so that writing leaves them out) in
+// the texts of `value` and of the values inside it, each once, in order of appearance.
+void CollectUnwritableControls(const LuaValue& value, std::string& found) {
+    for (const char byte : value.Text()) {
+        if (IsDroppedFromXml(byte) && found.find(byte) == std::string::npos) {
+            found.push_back(byte);
+        }
+    }
+    for (const LuaField field : value.Fields()) {
+        CollectUnwritableControls(field.Value(), found);
+    }
+}
+
+// What the report says of a setting whose texts lose control bytes, or empty when none do.
+std::string DroppedControlsNote(std::string_view key, const LuaValue& value) {
+    std::string found;
+    CollectUnwritableControls(value, found);
+    if (found.empty()) {
+        return {};
+    }
+    constexpr char kHex[] = "0123456789ABCDEF";
+    std::string note(key);
+    note += found.size() == 1 ? " (the control character " : " (the control characters ";
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const auto code = static_cast<unsigned char>(found[i]);
+        note += i == 0 ? "" : ", ";
+        note += "0x";
+        note.push_back(kHex[code >> 4]);
+        note.push_back(kHex[code & 0x0F]);
+    }
+    note += " left out of its text, as XML cannot hold them)";
+    return note;
+}
+
+// Appends a setting written as a list.
+void AppendListSetting(std::string& out, std::string_view key, const LuaValue& setting,
+                       Placement placement, const ItemAppended& itemAppended) {
+    if (placement == Placement::PointList) {
+        AppendPointList(out, key, setting, itemAppended);
+    } else {
+        AppendList(out, kSettingIndent, key, setting, itemAppended);
+    }
+}
+
+// A part of a large preset's settings written before its turn, waiting for it.
+struct PartWritten {
+    std::string bytes;
+    ConversionReport report;
+    SettingsMet met;
+};
+
+} // namespace
+
+void SettingsWriter::Setting(const LuaField& field) {
+    if (field.IsPositional()) {
+        LeftBehind("an unnamed item of the settings table");
+        return;
+    }
+    const std::string_view key = field.Name();
+    if (names_.SetAgainLater(key, ordinal_++)) {
+        if (report_ != nullptr) {
+            LeftBehind(std::string(key) + " (set again later in the table, which wins)");
+        }
+        return;
+    }
+    const LuaValue setting = field.Value();
+    const Placed placed = Place(field);
+    const bool list =
+        placed.placement == Placement::PointList || placed.placement == Placement::List;
+    met.lists = met.lists || list;
+    if (walk_ == Walk::Lists) {
+        if (list) {
+            AppendListSetting(pending_, key, setting, placed.placement, [this] { HandOverFull(); });
+        }
+        return;
+    }
+    switch (placed.placement) {
+    case Placement::LeftBehind:
+        if (report_ != nullptr) {
+            LeftBehind(std::string(key) + " (" + std::string(placed.reason) + ")");
+        }
+        return;
+    case Placement::WrittenApart:
+        met.settingsMark = met.settingsMark || key == "HasSettings";
+        break;
+    case Placement::Attribute:
+        AppendAttribute(pending_, kSettingIndent, key, ScalarText(key, setting, false, scratch_));
+        met.vignette = met.vignette || key.starts_with("PostCropVignette");
+        HandOverFull();
+        break;
+    case Placement::PointList:
+    case Placement::List:
+        if (walk_ == Walk::Everything) {
+            AppendListSetting(lists, key, setting, placed.placement, [] {});
+        }
+        break;
+    }
+    if (report_ == nullptr) {
+        return;
+    }
+    report_->carried.emplace_back(key);
+    if (std::string note = DroppedControlsNote(key, setting); !note.empty()) {
+        report_->leftBehind.push_back(std::move(note));
+    }
+}
+
+void SettingsWriter::LeftBehind(std::string what) {
+    if (report_ != nullptr) {
+        report_->leftBehind.push_back(std::move(what));
+    }
+}
+
+void SettingsWriter::HandOverFull() {
+    if (write_ != nullptr && pending_.size() >= kPieceSize) {
+        HandOver();
+    }
+}
+
+void WriteAttributesInParts(std::string_view preset, const std::vector<SettingsPartStart>& starts,
+                            std::size_t settingsEnd, const SettingNames& names,
+                            SettingsWriter& writer, const ByteSink& write,
+                            ConversionReport* report) {
+    const auto partEnd = [&](std::size_t part) {
+        return part + 1 < starts.size() ? starts[part + 1].at : settingsEnd;
+    };
+    // The buffers of the parts made before their turn, used again once handed over: fresh
+    // memory costs a page fault every 4 KB.
+    std::mutex sparesMutex;
+    std::vector<std::string> spares;
+    DoPartsInOrder<PartWritten>(
+        starts.size(),
+        [&](std::size_t part) {
+            writer.SkipTo(starts[part].ordinal);
+            ReadLuaSettingsPart(preset, starts[part].at, partEnd(part), writer);
+        },
+        [&](std::size_t part) {
+            PartWritten written;
+            SettingsWriter apart(Walk::Attributes, names, starts[part].ordinal, nullptr,
+                                 report != nullptr ? &written.report : nullptr);
+            {
+                const std::lock_guard lock(sparesMutex);
+                if (!spares.empty()) {
+                    apart.Pending() = std::move(spares.back());
+                    spares.pop_back();
+                }
+            }
+            // Attributes take a little more room than the settings they are written from.
+            apart.Pending().reserve((partEnd(part) - starts[part].at) * 5 / 4);
+            ReadLuaSettingsPart(preset, starts[part].at, partEnd(part), apart);
+            written.bytes = std::move(apart.Pending());
+            written.met = apart.met;
+            return written;
+        },
+        [&](PartWritten&& written) {
+            if (!writer.Pending().empty()) {
+                writer.HandOver();
+            }
+            const std::string_view bytes = written.bytes;
+            for (std::size_t at = 0; at < bytes.size(); at += kPieceSize) {
+                write(bytes.substr(at, kPieceSize));
+            }
+            writer.met.Add(written.met);
+            if (report != nullptr) {
+                for (std::string& carried : written.report.carried) {
+                    report->carried.push_back(std::move(carried));
+                }
+                for (std::string& note : written.report.leftBehind) {
+                    report->leftBehind.push_back(std::move(note));
+                }
+            }
+            written.bytes.clear();
+            const std::lock_guard lock(sparesMutex);
+            spares.push_back(std::move(written.bytes));
+        });
+}
+
+} // namespace morvane
