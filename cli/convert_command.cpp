@@ -70,7 +70,8 @@ private:
 
 // Converts the presets in order; counts what became of them. The presets are read and
 // converted on a second thread a few ahead of the one that checks their destinations, writes
-// them and tells the user, which keeps every decision and message in the presets' order.
+// them and tells the user, which keeps every decision and message in the presets' order; that
+// one, rather than wait for the next preset, reads and converts a later one itself.
 class ConvertRun {
 public:
     ConvertRun(const ConvertOptions& options, const std::vector<PresetInput>& presets,
@@ -86,7 +87,9 @@ public:
               presets.size(),
               [this](std::size_t index) { return preparer_.Prepare(presets_[index]); },
               [](const PreparedPreset& prepared) { return prepared.Size(); }, kPresetsAhead,
-              kBytesAhead) {}
+              kBytesAhead,
+              // A preset in an archive is read from the one archive reader, in order.
+              [this](std::size_t index) { return presets_[index].archive.empty(); }) {}
 
     // Converts the next preset, in the order of the list. False once the run is to stop (a
     // failure with --stop-on-error).

@@ -61,7 +61,8 @@ struct PreparationOptions {
 
 // Prepares a run's presets, one after the other in the run's order (archive members are read
 // as their archive yields them). Shares nothing with the rest of the run, so it can work on a
-// thread of its own.
+// thread of its own; a preset that is a file of its own (in no archive) uses none of its state,
+// and can be prepared on another thread meanwhile.
 class PresetPreparer {
 public:
     explicit PresetPreparer(PreparationOptions options);
