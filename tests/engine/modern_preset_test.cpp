@@ -118,9 +118,17 @@ TEST(ConvertModern, TheFileAndTheReportAgree) {
                   "hold them)"}));
 }
 
-// A preset of more than a megabyte is read again for the writing, its settings handed over one
-// at a time, and its output written in pieces: the file and the report are those of the same
-// table in a small preset.
+// The same file and the same report.
+void ExpectTheSame(const Converted& converted, const Converted& expected) {
+    EXPECT_EQ(converted.bytes, expected.bytes);
+    EXPECT_EQ(converted.report.carried, expected.report.carried);
+    EXPECT_EQ(converted.report.defaults, expected.report.defaults);
+    EXPECT_EQ(converted.report.leftBehind, expected.report.leftBehind);
+}
+
+// A preset of more than a megabyte is read again for the writing (its settings table alone, in
+// parts, on two threads), and its output written in pieces: the file and the report are those
+// of the same table in a small preset.
 TEST(ConvertModern, ALargePresetIsWrittenAsTheSameSmallOne) {
     const std::string table =
         std::string("s = { value = { settings = { Exposure = 9 }, uuid = "
@@ -143,10 +151,7 @@ TEST(ConvertModern, ALargePresetIsWrittenAsTheSameSmallOne) {
     const std::string padding = "--" + std::string(3 << 20, '=') + "\n";
     const Converted small = ConvertModern(table, "x");
     const Converted large = ConvertModern(table + padding, "x");
-    EXPECT_EQ(large.bytes, small.bytes);
-    EXPECT_EQ(large.report.carried, small.report.carried);
-    EXPECT_EQ(large.report.defaults, small.report.defaults);
-    EXPECT_EQ(large.report.leftBehind, small.report.leftBehind);
+    ExpectTheSame(large, small);
     EXPECT_NE(small.bytes.find("crs:Tint=\"+4\""), std::string::npos);
     EXPECT_EQ(small.bytes.find("Exposure"), std::string::npos);
     EXPECT_EQ(small.bytes.find("crs:ProcessVersion=\""), std::string::npos);
@@ -175,10 +180,7 @@ TEST(ConvertModern, ALargePresetIsWrittenAsTheSameSmallOne) {
     const std::string manyPadded = many + padding;
     const Converted manySmall = ConvertModern(many, "many");
     const Converted manyLarge = ConvertModern(manyPadded, "many");
-    EXPECT_EQ(manyLarge.bytes, manySmall.bytes);
-    EXPECT_EQ(manyLarge.report.carried, manySmall.report.carried);
-    EXPECT_EQ(manyLarge.report.defaults, manySmall.report.defaults);
-    EXPECT_EQ(manyLarge.report.leftBehind, manySmall.report.leftBehind);
+    ExpectTheSame(manyLarge, manySmall);
     EXPECT_EQ(manySmall.bytes.find("crs:S5=\"5\""), std::string::npos);
     EXPECT_NE(manySmall.bytes.find("crs:S5=\"40005\""), std::string::npos);
     EXPECT_NE(manySmall.bytes.find("crs:OverrideLookVignette=\"True\""), std::string::npos);
