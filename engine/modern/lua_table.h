@@ -310,10 +310,10 @@ LuaDocument ReadLuaPreset(std::string_view text, SettingsVisitor& settings);
 LuaDocument ReadLuaPresetSettingsOutline(std::string_view text, SettingsVisitor& settings);
 
 // Reads again part of the fields of a settings table of a preset that a reading above found
-// sound, from `from` (where a field begins, or right after the table's "{") up to `to` (where
-// a later field begins, or the table's "}"), handing each to `settings`: the settings of a
-// large preset can so be read in parts, on more than one thread. Hands over no table's
-// beginning or end.
+// sound, from `from` (where a field begins, or right after the table's opening bracket) up to
+// `to` (where a later field begins, or the table's closing bracket), handing each to
+// `settings`: the settings of a large preset can so be read in parts, on more than one thread.
+// Hands over no table's beginning or end.
 void ReadLuaSettingsPart(std::string_view text, std::size_t from, std::size_t to,
                          SettingsVisitor& settings);
 
