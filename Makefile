@@ -3,6 +3,8 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The project's own builds treat every compiler warning as an error (a plain CMake build does not).
+STRICT = -DMORVANE_WARNINGS_AS_ERRORS=ON
 
 .PHONY: all deps configure build test test-sanitize test-windows package package-windows demo screenshot screenshot-windows format format-check bench fuzz clean
 
@@ -12,7 +14,7 @@ deps:
 	@scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(STRICT)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j$(JOBS)
@@ -64,7 +66,7 @@ screenshot-windows: build
 # Benchmarks: Google Benchmark in-process, then the whole-process ratios; each performance
 # target is printed with its ratio and "ok" or "short".
 bench: deps
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMORVANE_BUILD_BENCHMARKS=ON \
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release $(STRICT) -DMORVANE_BUILD_BENCHMARKS=ON \
 	    -DMORVANE_BUILD_TESTS=OFF -DMORVANE_BUILD_UI=ON
 	cmake --build build-bench -j$(JOBS)
 	build-bench/bench/morvane_bench
@@ -76,7 +78,7 @@ bench: deps
 FUZZ_SECONDS ?= 30
 FUZZERS = line_split text convert modern
 fuzz: deps
-	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_BUILD_FUZZERS=ON \
+	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo $(STRICT) -DMORVANE_BUILD_FUZZERS=ON \
 	    -DMORVANE_BUILD_TESTS=OFF -DMORVANE_BUILD_UI=OFF
 	cmake --build build-fuzz -j$(JOBS) --target $(FUZZERS:%=morvane_%_fuzzer)
 	scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS) $(FUZZERS)

@@ -10,6 +10,7 @@
 #include "engine/text/path.h"
 #include "engine/text/text.h"
 #include "platform/interruption.h"
+#include "presets/archive_reader.h"
 #include "presets/destination_guard.h"
 
 #include <exception>
@@ -77,7 +78,7 @@ public:
     ConvertRun(const ConvertOptions& options, const std::vector<PresetInput>& presets,
                std::ostream& out, std::ostream& err)
         : options_(options), presets_(presets), out_(out), err_(err),
-          progress_(err, options.showProgress, presets.size()),
+          progress_(err, options.showProgress && !options.quiet, presets.size()),
           preparer_({.output = options.output,
                      .codePage = options.codePage,
                      .dryRun = options.dryRun,
@@ -112,23 +113,21 @@ public:
         return true;
     }
 
-    // The closing summary; the exit status.
+    // The closing summary; the exit status: success when something was converted (or kept)
+    // and nothing failed.
     int Finish() {
-        progress_.Clear();
-        err_ << (options_.dryRun ? "Would convert " : "Converted ") << converted_ << " of "
-             << presets_.size() << (presets_.size() == 1 ? " preset" : " presets");
-        for (const auto& [count, label] :
-             {std::pair{kept_, " kept as they were"}, std::pair{skipped_, " skipped"},
-              std::pair{failed_, " failed"}}) {
-            if (count > 0) {
-                err_ << ", " << count << label;
-            }
+        Summarize();
+        if (failed_ > 0) {
+            return kExitSomeFailed;
         }
-        if (presets_.size() > Attempted()) {
-            err_ << ", " << presets_.size() - Attempted() << " not attempted";
+        if (converted_ + kept_ == 0) {
+            err_ << "morvane-cli: "
+                 << (options_.dryRun ? "nothing would be converted" : "nothing was converted")
+                 << (skipped_ == 1 ? ": the one preset found was skipped\n"
+                                   : ": every preset found was skipped\n");
+            return kExitSomeFailed;
         }
-        err_ << ".\n";
-        return failed_ > 0 ? kExitSomeFailed : kExitSuccess;
+        return kExitSuccess;
     }
 
 private:
@@ -160,9 +159,23 @@ private:
         if (exists && options_.existing == Existing::Rename) {
             destination = FreeNameBeside(destination);
         }
-        if (!prepared.warning.empty()) {
+        if (!prepared.warning.empty() && !options_.quiet) {
             progress_.Clear();
             err_ << "morvane-cli: warning: " << preset.shown << ": " << prepared.warning << '\n';
+        }
+        std::optional<Conversion> conversion;
+        try {
+            if (prepared.conversionFailure) {
+                std::rethrow_exception(prepared.conversionFailure);
+            }
+            if (!prepared.madeAhead && !options_.dryRun) {
+                conversion = preparer_.ReadForConversion(preset, prepared.source.View());
+            }
+        } catch (const NotADevelopPresetFile&) {
+            // A table that reads well but is no develop preset is passed over.
+            Tell(preset, {}, Outcome::Skipped, KindOfPreset(prepared.source.View()).reason,
+                 nullptr);
+            return Outcome::Skipped;
         }
         if (options_.dryRun) {
             CheckPlanned(preset, destination);
@@ -173,20 +186,6 @@ private:
         // The tree's folders, each made once.
         if (!preset.relativeFolder.empty() && madeFolders_.insert(preset.relativeFolder).second) {
             CreateFoldersFor(destination);
-        }
-        std::optional<Conversion> conversion;
-        try {
-            if (prepared.conversionFailure) {
-                std::rethrow_exception(prepared.conversionFailure);
-            }
-            if (!prepared.madeAhead) {
-                conversion = preparer_.ReadForConversion(preset, prepared.source.View());
-            }
-        } catch (const NotADevelopPresetFile&) {
-            // A table that reads well but is no develop preset is passed over.
-            Tell(preset, {}, Outcome::Skipped, KindOfPreset(prepared.source.View()).reason,
-                 nullptr);
-            return Outcome::Skipped;
         }
         if (prepared.madeAhead) {
             guard_.Record(preset.shown, WriteWholeFile(destination, prepared.madeAhead->bytes));
@@ -200,6 +199,29 @@ private:
         return Outcome::Converted;
     }
 
+public:
+    // What became of the presets so far, in one line (none when quiet).
+    void Summarize() {
+        progress_.Clear();
+        if (options_.quiet) {
+            return;
+        }
+        err_ << (options_.dryRun ? "Would convert " : "Converted ") << converted_ << " of "
+             << presets_.size() << (presets_.size() == 1 ? " preset" : " presets");
+        for (const auto& [count, label] :
+             {std::pair{kept_, " kept as they were"}, std::pair{skipped_, " skipped"},
+              std::pair{failed_, " failed"}}) {
+            if (count > 0) {
+                err_ << ", " << count << label;
+            }
+        }
+        if (presets_.size() > Attempted()) {
+            err_ << ", " << presets_.size() - Attempted() << " not attempted";
+        }
+        err_ << ".\n";
+    }
+
+private:
     bool Planned(const std::string& destination) const {
         return options_.dryRun && planned_.contains(destination);
     }
@@ -249,6 +271,9 @@ private:
         progress_.Clear();
         if (options_.json) {
             TellJson(preset, destination, outcome, reason, report);
+            return;
+        }
+        if (options_.quiet && outcome != Outcome::Failed) {
             return;
         }
         switch (outcome) {
@@ -324,14 +349,16 @@ private:
 };
 
 // When nothing was found: the folders whose presets --recursive would find.
-void HintAtSubfolders(const ConvertOptions& options, std::ostream& err) {
-    for (const auto& input : options.inputs) {
+// `verb` says what --recursive would do with them.
+void HintAtSubfolders(const std::vector<std::string>& inputs, const CodePage& codePage,
+                      const char* verb, std::ostream& err) {
+    for (const auto& input : inputs) {
         if (!FolderExists(input)) {
             continue;
         }
-        if (const std::size_t below = PresetsInSubfolders(input, options.codePage); below > 0) {
+        if (const std::size_t below = PresetsInSubfolders(input, codePage); below > 0) {
             err << "morvane-cli: \"" << input << "\" holds no preset itself but " << below
-                << " in its subfolders; add --recursive (-r) to convert them\n";
+                << " in its subfolders; add --recursive (-r) to " << verb << " them\n";
         }
     }
 }
@@ -339,7 +366,25 @@ void HintAtSubfolders(const ConvertOptions& options, std::ostream& err) {
 } // namespace
 
 int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& err) {
-    if (const std::string problem = FolderProblem(options.destinationFolder); !problem.empty()) {
+    if (options.makeDestination && NothingAt(options.destinationFolder)) {
+        if (options.dryRun) {
+            if (!options.quiet) {
+                out << "would create " << PrintablePath(options.destinationFolder) << '\n';
+            }
+        } else {
+            try {
+                CreateFoldersFor(JoinPath(options.destinationFolder, "-"));
+            } catch (const FileError& error) {
+                err << "morvane-cli: " << error.Detail() << '\n';
+                return kExitSomeFailed;
+            }
+        }
+    }
+    const bool destinationPlanned =
+        options.dryRun && options.makeDestination && NothingAt(options.destinationFolder);
+    if (const std::string problem =
+            destinationPlanned ? std::string() : FolderProblem(options.destinationFolder);
+        !problem.empty()) {
         err << "morvane-cli: the destination folder \"" << options.destinationFolder << "\" "
             << problem << '\n';
         return kExitUsage;
@@ -357,7 +402,7 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
     }
     if (presets.empty()) {
         if (!options.recursive) {
-            HintAtSubfolders(options, err);
+            HintAtSubfolders(options.inputs, options.codePage, "convert", err);
         }
         err << "morvane-cli: no preset found\n";
         return kExitSomeFailed;
@@ -372,29 +417,38 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
         }
     } catch (const Interrupted& interrupted) {
         // The preset in flight left nothing behind; what was converted stays.
-        run.Finish();
+        run.Summarize();
         err << "morvane-cli: stopped by request\n";
         return kExitInterrupted + interrupted.signalNumber;
     }
     return run.Finish();
 }
 
-int RunList(const std::string& folder, bool recursive, std::ostream& out, std::ostream& err) {
-    if (const std::string problem = FolderProblem(folder); !problem.empty()) {
-        err << "morvane-cli: the folder \"" << folder << "\" " << problem << '\n';
-        return kExitUsage;
-    }
-    try {
-        const CodePage codePage = SystemCodePage();
-        for (const auto& preset : GatherPresets({folder}, {codePage, recursive})) {
-            out << PrintablePath(preset.relativeFolder.empty()
-                                     ? preset.name
-                                     : JoinPath(preset.relativeFolder, preset.name))
+int RunList(const std::vector<std::string>& inputs, const GatherOptions& options, std::ostream& out,
+            std::ostream& err) {
+    for (const auto& input : inputs) {
+        if (!FolderExists(input) && (ArchiveExtensionOf(input).empty() || NothingAt(input))) {
+            err << "morvane-cli: \"" << input << "\" "
+                << (NothingAt(input) ? "does not exist" : "is neither a folder nor an archive")
                 << '\n';
+            return kExitUsage;
         }
+    }
+    std::vector<PresetInput> presets;
+    try {
+        presets = GatherPresets(inputs, options);
     } catch (const FileError& error) {
         err << "morvane-cli: " << error.Detail() << '\n';
         return kExitSomeFailed;
+    }
+    for (const auto& preset : presets) {
+        out << PrintablePath(preset.relativeFolder.empty()
+                                 ? preset.name
+                                 : JoinPath(preset.relativeFolder, preset.name))
+            << '\n';
+    }
+    if (presets.empty() && !options.recursive) {
+        HintAtSubfolders(inputs, options.archiveCodePage, "list", err);
     }
     return kExitSuccess;
 }

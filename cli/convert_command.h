@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/preset_inputs.h"
 #include "engine/conversion.h"
 #include "presets/preset_files.h"
 
@@ -13,9 +14,11 @@ namespace morvane::cli {
 enum class Existing { Replace, Skip, Rename };
 
 struct ConvertOptions {
-    Output output = Output::Old;
+    Output output = Output::Modern;
     CodePage codePage = SystemCodePage();
     std::string destinationFolder;
+    // Create the destination folder (and those above it) when it does not exist.
+    bool makeDestination = false;
     // Preset files, archives, and folders whose presets are all converted.
     std::vector<std::string> inputs;
     // Folders stand for their whole tree; the outputs keep its folders.
@@ -27,6 +30,8 @@ struct ConvertOptions {
     Existing existing = Existing::Replace;
     // Say what would be done, and do nothing.
     bool dryRun = false;
+    // Print nothing but errors (and the JSON lines when asked for).
+    bool quiet = false;
     // One JSON object per preset on standard output, for scripts.
     bool json = false;
     // The group every modern output is listed under, in place of its folder's name.
@@ -36,8 +41,10 @@ struct ConvertOptions {
 // Converts every input into the destination folder; returns the exit status.
 int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& err);
 
-// Prints the preset names of a folder in scan order (with `recursive`, the paths of its whole
-// tree's presets, relative to it); returns the exit status.
-int RunList(const std::string& folder, bool recursive, std::ostream& out, std::ostream& err);
+// Prints the presets of folders and archives in scan order: the names of a folder's own
+// presets (with `recursive`, the paths of its whole tree's presets, relative to it), the paths
+// of an archive's presets under the archive's folder; returns the exit status.
+int RunList(const std::vector<std::string>& inputs, const GatherOptions& options, std::ostream& out,
+            std::ostream& err);
 
 } // namespace morvane::cli

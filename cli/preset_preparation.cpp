@@ -48,7 +48,13 @@ PreparedPreset PresetPreparer::Prepare(const PresetInput& preset) noexcept {
     try {
         const std::string_view bytes = prepared.source.View();
         prepared.skipReason = ReasonToSkip(bytes, prepared.warning);
-        if (prepared.skipReason.empty() && !options_.dryRun && bytes.size() <= kMadeAheadSize) {
+        if (!prepared.skipReason.empty()) {
+            return prepared;
+        }
+        if (options_.dryRun) {
+            // Read as the run would, so a dry run meets the same refusals; nothing is made.
+            ReadForConversion(preset, bytes);
+        } else if (bytes.size() <= kMadeAheadSize) {
             prepared.madeAhead = ReadForConversion(preset, bytes).ToMemory();
         }
     } catch (...) {

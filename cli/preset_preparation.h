@@ -52,7 +52,7 @@ struct PreparedPreset {
 struct PreparationOptions {
     Output output = Output::Old;
     CodePage codePage = CodePage::SingleByte();
-    // Gives only the bytes and the reasons to skip: nothing is converted.
+    // Reads each preset for its conversion, as a run would, but makes no output.
     bool dryRun = false;
     bool wantReport = false;
     // The group every modern output is listed under, when not the preset's own.

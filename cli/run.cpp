@@ -1,18 +1,24 @@
 #include "cli/run.h"
 
+#include "cli/command_names.h"
 #include "cli/convert_command.h"
+#include "cli/path_list.h"
 #include "engine/text/path.h"
+#include "platform/file_errors.h"
+#include "platform/files.h"
 #include "presets/archive_reader.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <iterator>
 #include <ostream>
 
 namespace morvane::cli {
 namespace {
 
 constexpr const char* kDescription =
-    "Converts Lightroom develop presets (.lrtemplate) into Camera Raw settings presets (.xmp).";
+    "Converts Lightroom develop presets (.lrtemplate) into Camera Raw settings presets (.xmp).\n"
+    "Run \"morvane-cli help COMMAND\" for a command's options.";
 
 constexpr const char* kPathsFooter =
     "Names that begin with \"-\" follow \"--\", as in: convert -o out -- -warm.lrtemplate\n"
@@ -20,6 +26,20 @@ constexpr const char* kPathsFooter =
     "character, or starting with a double quote, is printed in double quotes with C escapes\n"
     "(\\n, \\r, \\t, \\\\, \\\" and \\xHH). Names are written in UTF-8 (on a Windows console,\n"
     "in Unicode).";
+
+constexpr const char* kConvertFooter =
+    "\n\nExit status: 0 when at least one preset was converted (or kept by --existing skip) and\n"
+    "none failed; 1 when a preset failed, an input could not be read, or nothing was converted\n"
+    "(no preset found, or every one skipped); 2 for a usage error; 130 when stopped by Ctrl-C.";
+
+constexpr const char* kInputsHelp = "preset files, folders of presets, or archives of them (.zip, "
+                                    ".7z, .rar, .tar, .tar.gz); - reads their paths from standard "
+                                    "input, one a line";
+constexpr const char* kInputsHelpNoArchives =
+    "preset files, or folders of presets (this build reads no archives); - reads their paths "
+    "from standard input, one a line";
+
+const std::vector<std::string> kCommands = {"convert", "list", "help"};
 
 // Windows accepts "/" between folders as well as "\\", and shells and scripts pass paths
 // with either; the path primitives know only "\\" there, so arguments are made native first.
@@ -31,25 +51,96 @@ std::string NativePath(std::string path) {
     return path;
 }
 
+// A usage error: the message and the way to the help.
+int UsageError(std::ostream& err, const std::string& message) {
+    err << "morvane-cli: " << message << "\nRun \"morvane-cli --help\" for the commands.\n";
+    return kExitUsage;
+}
+
+// What is wrong with the first argument, which names a command or asks for help or the
+// version; empty when nothing is.
+std::string FirstArgumentProblem(const std::string& first) {
+    if (first.starts_with('-')) {
+        for (const char* known : {"-h", "--help", "-V", "--version"}) {
+            if (first == known) {
+                return {};
+            }
+        }
+        return "unknown option '" + first + "'";
+    }
+    if (std::find(kCommands.begin(), kCommands.end(), first) != kCommands.end()) {
+        return {};
+    }
+    std::string problem = "unknown command '" + first + "'";
+    if (const std::string likely = LikelyCommand(first, kCommands); !likely.empty()) {
+        problem += "; did you mean '" + likely + "'?";
+    }
+    return problem;
+}
+
+// Every input, with "-" replaced by the paths standard input lists and the paths of the
+// --files-from list added; made native.
+std::vector<std::string> ExpandInputs(const std::vector<std::string>& arguments,
+                                      const std::string& filesFrom, std::istream& in) {
+    std::string standardInput;
+    bool standardInputRead = false;
+    const auto listOnStandardInput = [&] {
+        if (!standardInputRead) {
+            standardInput.assign(std::istreambuf_iterator<char>(in), {});
+            standardInputRead = true;
+            return PathsInList(standardInput);
+        }
+        return std::vector<std::string>{};
+    };
+    std::vector<std::string> inputs;
+    const auto add = [&inputs](const std::vector<std::string>& paths) {
+        inputs.insert(inputs.end(), paths.begin(), paths.end());
+    };
+    for (const auto& argument : arguments) {
+        if (argument == "-") {
+            add(listOnStandardInput());
+        } else {
+            inputs.push_back(argument);
+        }
+    }
+    if (filesFrom == "-") {
+        add(listOnStandardInput());
+    } else if (!filesFrom.empty()) {
+        add(PathsInList(ReadWholeFile(NativePath(filesFrom)).View()));
+    }
+    std::transform(inputs.begin(), inputs.end(), inputs.begin(), NativePath);
+    return inputs;
+}
+
 } // namespace
 
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-        bool showProgress) {
+int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err, bool showProgress) {
+    if (args.empty()) {
+        return UsageError(err, "no command given");
+    }
+    if (const std::string problem = FirstArgumentProblem(args.front()); !problem.empty()) {
+        return UsageError(err, problem);
+    }
+
     CLI::App app{kDescription, "morvane-cli"};
-    app.set_version_flag("--version", std::string("morvane-cli ") + MORVANE_VERSION);
+    app.set_version_flag("-V,--version", std::string("morvane-cli ") + MORVANE_VERSION);
     app.require_subcommand(1);
 
     ConvertOptions convert;
     convert.showProgress = showProgress;
     std::string codePageName = "system";
-    std::string flavourName = "old";
+    std::string flavourName = "modern";
+    std::string filesFrom;
+    std::vector<std::string> inputArguments;
     auto* convertCommand = app.add_subcommand(
         "convert", "Convert preset files, or every preset of a folder, into DEST_DIR.");
     convertCommand
         ->add_option("--flavour", flavourName,
-                     "old: for older Camera Raw (settings 6.5, process 5.7, overridable); "
-                     "new: for Camera Raw 6.7 and later; modern: for current Camera Raw, "
-                     "keeping every setting of the preset")
+                     "modern (the default): for current Camera Raw, keeping every setting of "
+                     "the preset; old: for older Camera Raw (settings 6.5, process 5.7, "
+                     "overridable), resetting every setting the preset does not name; new: the "
+                     "same for Camera Raw 6.7 and later")
         ->check(CLI::IsMember({"old", "new", "modern"}))
         ->capture_default_str();
     convertCommand
@@ -59,9 +150,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         ->capture_default_str();
     convertCommand
         ->add_option("-o,--output", convert.destinationFolder,
-                     "the existing folder that receives the .xmp files")
+                     "the folder that receives the .xmp files (it must exist unless --mkdir)")
         ->required()
         ->type_name("DEST_DIR");
+    convertCommand->add_flag("--mkdir", convert.makeDestination,
+                             "create the destination folder and the folders above it");
     convertCommand->add_flag("--stop-on-error", convert.stopOnError,
                              "stop at the first preset that fails, keeping what was written");
     convertCommand->add_flag("--report", convert.report,
@@ -77,9 +170,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                      "(write \"name (2).xmp\")")
         ->check(CLI::IsMember({"replace", "skip", "rename"}))
         ->capture_default_str();
-    convertCommand->add_flag("--dry-run", convert.dryRun,
+    convertCommand->add_flag("-n,--dry-run", convert.dryRun,
                              "print what would be written, replaced, kept, skipped or refused, "
                              "and write nothing");
+    convertCommand->add_flag("-q,--quiet", convert.quiet,
+                             "print nothing but errors (and --json's lines)");
     convertCommand->add_flag("--json", convert.json,
                              "print one JSON object per preset: source, output, status, reason "
                              "and the report's three lists");
@@ -89,25 +184,46 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                      "the folder that holds it)")
         ->type_name("NAME");
     convertCommand
-        ->add_option("inputs", convert.inputs,
-                     ArchivesAreRead()
-                         ? "preset files, folders of presets, or archives of them (.zip, .7z, "
-                           ".rar, .tar, .tar.gz)"
-                         : "preset files, or folders of presets (this build reads no archives)")
-        ->required()
+        ->add_option("--files-from", filesFrom,
+                     "also convert the paths FILE lists, one a line (- for standard input)")
         ->type_name("FILE");
-    convertCommand->footer(kPathsFooter);
+    convertCommand
+        ->add_option("inputs", inputArguments,
+                     ArchivesAreRead() ? kInputsHelp : kInputsHelpNoArchives)
+        ->type_name("FILE");
+    convertCommand->footer(std::string(kPathsFooter) + kConvertFooter);
 
-    std::string listFolder;
+    std::vector<std::string> listInputs;
     bool listRecursive = false;
-    auto* listCommand =
-        app.add_subcommand("list", "Print the names of the presets of FOLDER, in folder order.");
+    std::string listCodePageName = "system";
+    auto* listCommand = app.add_subcommand(
+        "list", "Print the names of the presets of each FOLDER or ARCHIVE, in folder order.");
     listCommand->add_flag("-r,--recursive", listRecursive,
                           "the presets of the whole tree, by their paths inside FOLDER");
-    listCommand->add_option("folder", listFolder, "the folder to scan")
+    listCommand
+        ->add_option("--code-page", listCodePageName,
+                     "how an archive's member names not marked as UTF-8 are read: system, or "
+                     "936 (Simplified Chinese)")
+        ->check(CLI::IsMember({"system", "936"}))
+        ->capture_default_str();
+    listCommand->add_option("inputs", listInputs, "the folders or archives to list")
         ->required()
         ->type_name("FOLDER");
     listCommand->footer(kPathsFooter);
+
+    if (args.front() == "help") {
+        if (args.size() == 1) {
+            out << app.help();
+            return kExitSuccess;
+        }
+        for (auto* command : {convertCommand, listCommand}) {
+            if (args[1] == command->get_name()) {
+                out << command->help("morvane-cli");
+                return kExitSuccess;
+            }
+        }
+        return UsageError(err, FirstArgumentProblem(args[1]));
+    }
 
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -118,19 +234,29 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
 
     if (convertCommand->parsed()) {
-        convert.output = flavourName == "modern" ? Output::Modern
-                         : flavourName == "new"  ? Output::New
-                                                 : Output::Old;
+        if (inputArguments.empty() && filesFrom.empty()) {
+            return UsageError(err, "convert: no preset, folder or archive given");
+        }
+        convert.output = flavourName == "old"   ? Output::Old
+                         : flavourName == "new" ? Output::New
+                                                : Output::Modern;
         convert.codePage = codePageName == "936" ? CodePage::Chinese936() : SystemCodePage();
         convert.existing = existingName == "skip"     ? Existing::Skip
                            : existingName == "rename" ? Existing::Rename
                                                       : Existing::Replace;
         convert.destinationFolder = NativePath(convert.destinationFolder);
-        std::transform(convert.inputs.begin(), convert.inputs.end(), convert.inputs.begin(),
-                       NativePath);
+        try {
+            convert.inputs = ExpandInputs(inputArguments, filesFrom, in);
+        } catch (const FileError& error) {
+            return UsageError(err, error.Detail());
+        }
         return RunConvert(convert, out, err);
     }
-    return RunList(NativePath(listFolder), listRecursive, out, err);
+    std::transform(listInputs.begin(), listInputs.end(), listInputs.begin(), NativePath);
+    return RunList(
+        listInputs,
+        {listCodePageName == "936" ? CodePage::Chinese936() : SystemCodePage(), listRecursive}, out,
+        err);
 }
 
 } // namespace morvane::cli

@@ -14,9 +14,10 @@ inline constexpr int kExitUsage = 2;
 // request's signal number: 130 for Ctrl-C, as shells report it.
 inline constexpr int kExitInterrupted = 128;
 
-// Runs morvane-cli with `args` (the program name excluded). Results go to `out`, messages to
-// `err`; progress is drawn on `err` only when `showProgress` is set.
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-        bool showProgress = false);
+// Runs morvane-cli with `args` (the program name excluded). Lists of paths are read from `in`
+// (standard input), results go to `out`, messages to `err`; progress is drawn on `err` only
+// when `showProgress` is set.
+int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err, bool showProgress = false);
 
 } // namespace morvane::cli

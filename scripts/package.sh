@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-package
 scripts/install-deps.sh
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DMORVANE_BUILD_TESTS=OFF \
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DMORVANE_WARNINGS_AS_ERRORS=ON -DMORVANE_BUILD_TESTS=OFF \
     -DMORVANE_BUILD_UI=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 (cd "$build" && cpack >/dev/null)

@@ -31,7 +31,7 @@ chinese=(env LOCPATH="$PWD/$build/locale" LC_ALL=zh_CN.UTF-8 LANG=zh_CN.UTF-8)
 
 native_cli=build/cli/morvane-cli
 if [ ! -x "$native_cli" ]; then
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_WARNINGS_AS_ERRORS=ON >/dev/null
     cmake --build build -j"$(nproc)" --target morvane-cli
 fi
 

@@ -62,6 +62,24 @@ void AppendUtf8(std::string& out, std::uint32_t code) {
 }
 
 // A text read: where it lies, and whether among the decoded texts.
+// What an error message quotes of the preset's text: at most a few dozen bytes of it, control
+// bytes written as \xHH, so that neither a huge name nor a NUL byte spoils the message.
+std::string ExcerptForMessage(std::string_view text) {
+    constexpr std::size_t kMostQuoted = 40;
+    std::string quoted = "'";
+    for (const char c : text.substr(0, kMostQuoted)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            constexpr const char* kHex = "0123456789ABCDEF";
+            quoted += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+        } else {
+            quoted += c;
+        }
+    }
+    quoted += text.size() > kMostQuoted ? "'..." : "'";
+    return quoted;
+}
+
 struct Text {
     LuaDocument::Span span{};
     bool decoded = false;
@@ -452,7 +470,7 @@ private:
             return;
         }
         if (!IsNameStart(c)) {
-            Fail(std::string("unexpected '") + c + "'");
+            Fail("unexpected " + ExcerptForMessage(std::string_view(&c, 1)));
         }
         const LuaDocument::Span word = Name();
         const std::string_view spelled = Spelled(word);
@@ -500,7 +518,7 @@ private:
             Call(depth + 1, node, word, keep);
             return;
         }
-        Fail("unexpected name '" + std::string(spelled) + "'");
+        Fail("unexpected name " + ExcerptForMessage(spelled));
     }
 
     void Add(bool keep, LuaDocument::Node node, LuaDocument::Kind kind, Text text) {

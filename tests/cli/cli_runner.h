@@ -15,10 +15,13 @@ struct CliResult {
     std::string err;
 };
 
-inline CliResult RunCli(const std::vector<std::string>& args) {
+// Runs morvane-cli with `args`, `standardInput` as what it reads from standard input.
+inline CliResult RunCli(const std::vector<std::string>& args,
+                        const std::string& standardInput = {}) {
+    std::istringstream in(standardInput);
     std::ostringstream out;
     std::ostringstream err;
-    const int status = Run(args, out, err);
+    const int status = Run(args, in, out, err);
     return {status, out.str(), err.str()};
 }
 

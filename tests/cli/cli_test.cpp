@@ -26,14 +26,15 @@ TEST(CliConvert, WritesEachPresetInTheChosenFlavour) {
     }
 }
 
-TEST(CliConvert, DefaultsToTheOldFlavourAndReplacesExistingFiles) {
+TEST(CliConvert, DefaultsToTheModernFlavourAndReplacesExistingFiles) {
     const test::TempFolder out;
-    out.Write("warm-medium.xmp", "stale");
+    out.Write("portrait.xmp", "stale");
     const Result result =
-        RunCli({"convert", "--output", out.path() + "/", kGolden + "warm-medium.lrtemplate"});
-    EXPECT_EQ(result.status, kExitSuccess);
-    EXPECT_EQ(test::ReadFile(out / "warm-medium.xmp"),
-              test::ReadFile(kGolden + "warm-medium.old.xmp"));
+        RunCli({"convert", "--group", "User Presets", "--output", out.path() + "/",
+                MORVANE_TEST_DATA "/modern/portrait.lrtemplate"});
+    EXPECT_EQ(result.status, kExitSuccess) << result.err;
+    EXPECT_EQ(test::ReadFile(out / "portrait.xmp"),
+              test::ReadFile(MORVANE_TEST_DATA "/modern/portrait.xmp"));
 }
 
 // A named pipe posing as a preset: a source that exists but cannot be read.
@@ -140,7 +141,7 @@ TEST(CliConvert, AFolderConvertsEveryListedPresetInScanOrder) {
     for (std::string name; std::getline(names, name);) {
         expectedOut += out / (name.substr(0, name.rfind('.')) + ".xmp\n");
     }
-    const Result converted = RunCli({"convert", "-o", out.path(), in.path()});
+    const Result converted = RunCli({"convert", "--flavour", "old", "-o", out.path(), in.path()});
     EXPECT_EQ(converted.status, kExitSuccess) << converted.err;
     EXPECT_EQ(converted.out, expectedOut);
     EXPECT_EQ(out.Names(), (std::vector<std::string>{"B.xmp", "a.xmp"}));
@@ -189,8 +190,7 @@ TEST(CliList, PrintsPresetNamesOrFailsForAMissingFolder) {
     EXPECT_EQ(RunCli({"list", in.path()}).out, "only.lrtemplate\n");
     const Result missing = RunCli({"list", in / "missing"});
     EXPECT_EQ(missing.status, kExitUsage);
-    EXPECT_EQ(missing.err,
-              "morvane-cli: the folder \"" + in.path() + "/missing\" does not exist\n");
+    EXPECT_EQ(missing.err, "morvane-cli: \"" + in.path() + "/missing\" does not exist\n");
 }
 
 TEST(CliProgress, IsDrawnOnlyWhenAsked) {
@@ -198,9 +198,10 @@ TEST(CliProgress, IsDrawnOnlyWhenAsked) {
     const test::TempFolder out;
     in.Write("a.lrtemplate", "");
     in.Write("b.lrtemplate", "");
+    std::istringstream stdinText;
     std::ostringstream stdoutText;
     std::ostringstream stderrText;
-    cli::Run({"convert", "-o", out.path(), in.path()}, stdoutText, stderrText, true);
+    cli::Run({"convert", "-o", out.path(), in.path()}, stdinText, stdoutText, stderrText, true);
     EXPECT_NE(stderrText.str().find("2 / 2"), std::string::npos);
     // Drawn again from the line's start and cleared with blanks: no escape codes.
     EXPECT_EQ(stderrText.str().find('\x1B'), std::string::npos);

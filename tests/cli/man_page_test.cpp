@@ -27,18 +27,15 @@ TEST(ManPage, NamesEveryOptionAndCommandOfTheHelpAndNoOther) {
         help += result.out;
     }
     // In the help, options stand at the start of their line, alone or after a short form.
-    const std::set<std::string> helpOptions =
-        OptionsIn(help, std::regex(R"((?:^|\n) +(?:-[a-z],)?(--?[a-z][a-z-]*))"));
+    std::set<std::string> helpOptions =
+        OptionsIn(help, std::regex(R"((?:^|\n) +(?:-[a-zA-Z],)?(--?[a-z][a-z-]*))"));
+    helpOptions.merge(OptionsIn(help, std::regex(R"((?:^|\n) +(-[a-zA-Z]),--)")));
     std::string manPage = morvane::test::ReadFile(MORVANE_MAN_PAGE);
     // The page writes each "-" of an option as "\-".
     manPage = std::regex_replace(manPage, std::regex(R"(\\-)"), "-");
     const std::set<std::string> manOptions =
-        OptionsIn(manPage, std::regex(R"(\\fB(--?[a-z][a-z-]*)\\fR)"));
-    std::set<std::string> expected = helpOptions;
-    expected.insert("-o");
-    expected.insert("-h");
-    expected.insert("-r");
-    EXPECT_EQ(manOptions, expected);
+        OptionsIn(manPage, std::regex(R"(\\fB(--?[a-zA-Z][a-z-]*)\\fR)"));
+    EXPECT_EQ(manOptions, helpOptions);
     for (const char* command : {"convert", "list"}) {
         EXPECT_NE(help.find(command), std::string::npos);
         EXPECT_NE(manPage.find(std::string("\\fB") + command + "\\fR"), std::string::npos)

@@ -43,7 +43,10 @@ void WritePack(const TempFolder& folder) {
         std::string made;
         for (std::size_t start = 0; slash != std::string::npos && start < slash;) {
             const auto end = std::min(path.find('/', start), slash);
-            made += (made.empty() ? "" : "/") + path.substr(start, end - start);
+            if (!made.empty()) {
+                made += '/';
+            }
+            made.append(path, start, end - start);
             if (!std::filesystem::exists(folder / made)) {
                 folder.MakeFolder(made);
             }
@@ -178,6 +181,27 @@ TEST(PresetPack, AnArchiveConvertsAsItsTree) {
                   std::string::npos)
             << result.err;
     }
+}
+
+// list takes what convert takes, and names each preset where convert would write it.
+TEST(PresetPack, ListShowsTreesAndArchivesAsConvertReadsThem) {
+    const TempFolder in;
+    const std::string tree = in.MakeFolder("tree");
+    in.Write("tree/readme.txt", "hello");
+    in.MakeFolder("tree/Warm");
+    in.Write("tree/Warm/Sunset.lrtemplate", Preset("Sunset"));
+    WriteArchive(in / "pack.zip", "zip", {{"Pack/Cold/Frost.lrtemplate", Preset("Frost")}});
+
+    const CliResult flat = RunCli({"list", tree});
+    EXPECT_EQ(flat.status, kExitSuccess);
+    EXPECT_EQ(flat.out, "");
+    EXPECT_EQ(flat.err, "morvane-cli: \"" + tree +
+                            "\" holds no preset itself but 1 in its subfolders; add --recursive "
+                            "(-r) to list them\n");
+    const CliResult both = RunCli({"list", "-r", tree, in / "pack.zip"});
+    EXPECT_EQ(both.status, kExitSuccess) << both.err;
+    EXPECT_EQ(both.out, "Warm/Sunset.lrtemplate\npack/Pack/Cold/Frost.lrtemplate\n");
+    EXPECT_EQ(RunCli({"list", in / "tree/readme.txt"}).status, kExitUsage);
 }
 
 TEST(PresetPack, MemberNamesNeverLeadOutOfTheArchivesFolder) {

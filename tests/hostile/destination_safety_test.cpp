@@ -69,7 +69,8 @@ TEST(DestinationSafety, TwoSourcesForOneDestinationKeepTheFirstAndFailTheSecond)
     const std::string first = in.Write("a/same.lrtemplate", "s = {\nExposure = 1,\n}\n");
     const std::string second = in.Write("b/same.lrtemplate", "s = {\nExposure = 2,\n}\n");
     const std::string upper = in.Write("a/same.LRTEMPLATE", "s = {\nExposure = 3,\n}\n");
-    const CliResult result = RunCli({"convert", "-o", out.path(), first, second, upper});
+    const CliResult result =
+        RunCli({"convert", "--flavour", "old", "-o", out.path(), first, second, upper});
     EXPECT_EQ(result.status, kExitSomeFailed);
     EXPECT_EQ(result.out, out / "same.xmp\n");
     for (const auto& later : {second, upper}) {
@@ -81,7 +82,8 @@ TEST(DestinationSafety, TwoSourcesForOneDestinationKeepTheFirstAndFailTheSecond)
     EXPECT_NE(result.err.find("Converted 1 of 3 presets, 2 failed."), std::string::npos);
     EXPECT_NE(ReadFile(out / "same.xmp").find("crs:Exposure=\"1\""), std::string::npos);
     // A later run replaces the file as asked: the guard holds within one run only.
-    EXPECT_EQ(RunCli({"convert", "-o", out.path(), second}).status, kExitSuccess);
+    EXPECT_EQ(RunCli({"convert", "--flavour", "old", "-o", out.path(), second}).status,
+              kExitSuccess);
     EXPECT_NE(ReadFile(out / "same.xmp").find("crs:Exposure=\"2\""), std::string::npos);
 }
 
@@ -91,7 +93,7 @@ TEST(DestinationSafety, ALinkPlantedAtTheDestinationIsReplacedAndItsTargetLeftAl
     const std::string pack = home.MakeFolder("pack");
     home.Write("pack/Foo.lrtemplate", kPreset);
     std::filesystem::create_symlink("../.bashrc", home / "pack/Foo.xmp");
-    const CliResult result = RunCli({"convert", "-o", pack, pack});
+    const CliResult result = RunCli({"convert", "--flavour", "old", "-o", pack, pack});
     EXPECT_EQ(result.status, kExitSuccess) << result.err;
     EXPECT_EQ(ReadFile(bashrc), "export PATH=/usr/bin\n");
     EXPECT_FALSE(std::filesystem::is_symlink(home / "pack/Foo.xmp"));

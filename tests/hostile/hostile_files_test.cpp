@@ -159,7 +159,10 @@ TEST(HostileSource, APresetThatVanishesDuringABatchFailsAloneAndTheRestConvert) 
     const TempFolder out;
     constexpr int kCount = 40;
     for (int i = 0; i < kCount; ++i) {
-        in.Write("p" + std::to_string(i) + ".lrtemplate", kPreset);
+        // Appended rather than added up: g++ 12 takes "p" + to_string(i) for an overlapping copy.
+        std::string name = "p";
+        name.append(std::to_string(i)).append(".lrtemplate");
+        in.Write(name, kPreset);
     }
     const std::string vanished = ListPresetNames(in.path(), NativePathStyle()).back();
     // After the first preset is written, the last one disappears.
@@ -171,8 +174,10 @@ TEST(HostileSource, APresetThatVanishesDuringABatchFailsAloneAndTheRestConvert) 
         }
     });
     std::ostream err(&errors);
+    std::istringstream nothing;
     std::ostringstream written;
-    const int status = cli::Run({"convert", "-o", out.path(), in.path()}, written, err, true);
+    const int status =
+        cli::Run({"convert", "-o", out.path(), in.path()}, nothing, written, err, true);
     ASSERT_TRUE(removed);
     EXPECT_EQ(status, kExitSomeFailed);
     EXPECT_TRUE(Contains(errors.str(), "morvane-cli: Cannot open file \"" + (in / vanished) +
@@ -250,8 +255,8 @@ TEST(HostileSource, HugeFilesAndHugeLinesConvert) {
     const std::string longValue(50 * 1024 * 1024, 'x');
     in.Write("long.lrtemplate", "s = {\r\nExposure = " + longValue + ",\r\nContrast = 7,\r\n}\r\n");
 
-    const CliResult result =
-        RunCli({"convert", "-o", out.path(), in / "big.lrtemplate", in / "long.lrtemplate"});
+    const CliResult result = RunCli({"convert", "--flavour", "old", "-o", out.path(),
+                                     in / "big.lrtemplate", in / "long.lrtemplate"});
     ASSERT_EQ(result.status, kExitSuccess) << result.err;
     EXPECT_EQ(SettingsIn(out / "big.xmp").at("Exposure"), "0.35");
     const Settings longSettings = SettingsIn(out / "long.xmp");
@@ -280,10 +285,12 @@ TEST(HostileSource, BinaryAndWideEncodedFilesAreSkippedAsNoPresets) {
         SCOPED_TRACE(stem);
         const std::string source = in.Write(stem + ".lrtemplate", bytes);
         const CliResult result = RunCli({"convert", "-o", out.path(), source});
-        EXPECT_EQ(result.status, kExitSuccess) << result.err;
+        EXPECT_EQ(result.status, kExitSomeFailed) << result.err;
         EXPECT_EQ(result.err, "morvane-cli: skipped " + source +
                                   " (no Lua table at its start: not a preset)\n"
-                                  "Converted 0 of 1 preset, 1 skipped.\n");
+                                  "Converted 0 of 1 preset, 1 skipped.\n"
+                                  "morvane-cli: nothing was converted: the one preset found was "
+                                  "skipped\n");
     }
     EXPECT_TRUE(out.Names().empty());
 }
@@ -296,8 +303,8 @@ TEST(HostileSource, NonUtf8ValuesStayWellFormedInEitherCodePage) {
         "s = {\r\nCameraProfile = \"\xC4\xE3\xBA\xC3\",\r\nLensProfileSetup = \xFF\xFE,\r\n}\r\n");
     for (const char* codePage : {"system", "936"}) {
         SCOPED_TRACE(codePage);
-        const CliResult result =
-            RunCli({"convert", "--code-page", codePage, "-o", out.path(), source});
+        const CliResult result = RunCli(
+            {"convert", "--flavour", "old", "--code-page", codePage, "-o", out.path(), source});
         ASSERT_EQ(result.status, kExitSuccess) << result.err;
         const Settings settings = SettingsIn(out / "bytes.xmp");
         EXPECT_EQ(settings.at("CameraProfile"), "\u00C4\u00E3\u00BA\u00C3");

@@ -1,0 +1,183 @@
+// morvane-cli as users of other command-line tools expect it: exit statuses, usage errors,
+// lists of paths on standard input, -n, -q, --mkdir, and one pipe for both streams.
+#include "cli/cli_runner.h"
+#include "support/temp_folder.h"
+
+#include <array>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace morvane::cli {
+namespace {
+
+using test::ReadFile;
+using test::TempFolder;
+
+constexpr const char* kPreset = "s = { value = { settings = { Exposure2012 = 0.5 } } }\n";
+constexpr const char* kWebTemplate = "s = { type = \"Web\", value = {} }\n";
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(CliConventions, ExitStatusSaysWhetherAnythingWasConverted) {
+    const TempFolder in;
+    const std::string good = in.Write("good.lrtemplate", kPreset);
+    const std::string web = in.Write("web.lrtemplate", kWebTemplate);
+    const std::string other = in.Write("other.xmp", "<x/>");
+    const std::string broken = in.Write("broken.lrtemplate", "s = { value = { settings = {");
+    in.MakeFolder("webs");
+    in.Write("webs/a.lrtemplate", kWebTemplate);
+    in.Write("webs/b.lrtemplate", kWebTemplate);
+    const std::string empty = in.MakeFolder("empty");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string lastLine;
+    } cases[] = {
+        {{good}, kExitSuccess, "Converted 1 of 1 preset."},
+        {{good, web, other}, kExitSuccess, "Converted 1 of 3 presets, 2 skipped."},
+        {{other, other},
+         kExitSomeFailed,
+         "morvane-cli: nothing was converted: every preset found was skipped"},
+        {{in / "webs"},
+         kExitSomeFailed,
+         "morvane-cli: nothing was converted: every preset found was skipped"},
+        {{"-n", web},
+         kExitSomeFailed,
+         "morvane-cli: nothing would be converted: the one preset found was skipped"},
+        {{empty}, kExitSomeFailed, "morvane-cli: no preset found"},
+        {{good, broken}, kExitSomeFailed, "Converted 1 of 2 presets, 1 failed."},
+        {{"--existing", "skip", good},
+         kExitSuccess,
+         "Converted 0 of 1 preset, 1 kept as they were."},
+    };
+    const TempFolder out;
+    for (const auto& [inputs, status, lastLine] : cases) {
+        std::vector<std::string> args = {"convert", "-o", out.path()};
+        args.insert(args.end(), inputs.begin(), inputs.end());
+        const CliResult result = RunCli(args);
+        SCOPED_TRACE(result.err);
+        EXPECT_EQ(result.status, status);
+        EXPECT_TRUE(result.err.ends_with(lastLine + "\n"));
+    }
+}
+
+TEST(CliConventions, UsageErrorsNameTheMistake) {
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"conver", "x"}, "morvane-cli: unknown command 'conver'; did you mean 'convert'?\n"},
+        {{"lst"}, "morvane-cli: unknown command 'lst'; did you mean 'list'?\n"},
+        {{"frobnicate"}, "morvane-cli: unknown command 'frobnicate'\n"},
+        {{"-v"}, "morvane-cli: unknown option '-v'\n"},
+        {{"help", "covert"}, "morvane-cli: unknown command 'covert'; did you mean 'convert'?\n"},
+        {{}, "morvane-cli: no command given\n"},
+        {{"convert", "-o", "."}, "morvane-cli: convert: no preset, folder or archive given\n"},
+    };
+    for (const auto& [args, message] : cases) {
+        const CliResult result = RunCli(args);
+        EXPECT_EQ(result.status, kExitUsage);
+        EXPECT_TRUE(result.err.starts_with(message)) << result.err;
+        EXPECT_TRUE(Contains(result.err, "morvane-cli --help")) << result.err;
+    }
+}
+
+TEST(CliConventions, VersionAndHelpOfEachCommand) {
+    for (const char* flag : {"-V", "--version"}) {
+        const CliResult version = RunCli({flag});
+        EXPECT_EQ(version.status, kExitSuccess);
+        EXPECT_EQ(version.out, std::string("morvane-cli ") + MORVANE_VERSION + "\n");
+    }
+    const CliResult convert = RunCli({"help", "convert"});
+    EXPECT_EQ(convert.status, kExitSuccess) << convert.err;
+    EXPECT_EQ(convert.out, RunCli({"convert", "--help"}).out);
+    EXPECT_TRUE(Contains(convert.out, "--flavour")) << convert.out;
+    EXPECT_TRUE(Contains(convert.out, "Exit status: 0 when at least one preset was converted"));
+    EXPECT_EQ(RunCli({"help", "list"}).out, RunCli({"list", "--help"}).out);
+    EXPECT_EQ(RunCli({"help"}).out, RunCli({"--help"}).out);
+}
+
+TEST(CliConventions, PathsComeFromStandardInputOrAListFile) {
+    const TempFolder in;
+    const std::string a = in.Write("a.lrtemplate", kPreset);
+    const std::string b = in.Write("b.lrtemplate", kPreset);
+    const std::string c = in.Write("c.lrtemplate", kPreset);
+    // As find prints them, or a Windows tool with CR LF; empty lines mean nothing.
+    const std::string list = a + "\n\n" + b + "\r\n";
+    const TempFolder fromStdin;
+    const CliResult piped = RunCli({"convert", "-o", fromStdin.path(), "-", c}, list);
+    EXPECT_EQ(piped.status, kExitSuccess) << piped.err;
+    EXPECT_EQ(piped.out, fromStdin / "a.xmp\n" + fromStdin / "b.xmp\n" + fromStdin / "c.xmp\n");
+
+    const TempFolder fromFile;
+    const std::string listFile = in.Write("list.txt", list);
+    const CliResult listed = RunCli({"convert", "-o", fromFile.path(), "--files-from", listFile});
+    EXPECT_EQ(listed.status, kExitSuccess) << listed.err;
+    EXPECT_EQ(fromFile.Names(), (std::vector<std::string>{"a.xmp", "b.xmp"}));
+
+    EXPECT_EQ(RunCli({"convert", "-o", fromFile.path(), "--files-from", in / "none.txt"}).status,
+              kExitUsage);
+    const CliResult nothing = RunCli({"convert", "-o", fromFile.path(), "-"}, "");
+    EXPECT_EQ(nothing.status, kExitSomeFailed);
+    EXPECT_EQ(nothing.err, "morvane-cli: no preset found\n");
+}
+
+TEST(CliConventions, ShortDryRunQuietAndMkdir) {
+    const TempFolder in;
+    const std::string good = in.Write("good.lrtemplate", kPreset);
+    const std::string web = in.Write("web.lrtemplate", kWebTemplate);
+    const std::string broken = in.Write("broken.lrtemplate", "s = { value = { settings = {");
+    const TempFolder out;
+
+    const CliResult dry = RunCli({"convert", "-n", "-o", out.path(), good});
+    EXPECT_EQ(dry.out, "would write " + out / "good.xmp\n");
+    EXPECT_TRUE(out.Names().empty());
+
+    const CliResult quiet = RunCli({"convert", "-q", "-o", out.path(), good, web});
+    EXPECT_EQ(quiet.status, kExitSuccess);
+    EXPECT_EQ(quiet.out + quiet.err, "");
+    EXPECT_EQ(out.Names(), std::vector<std::string>{"good.xmp"});
+    const CliResult quietFailure = RunCli({"convert", "-q", "-o", out.path(), good, broken});
+    EXPECT_EQ(quietFailure.status, kExitSomeFailed);
+    EXPECT_EQ(quietFailure.out, "");
+    EXPECT_TRUE(quietFailure.err.starts_with("morvane-cli: Cannot read preset \"" + broken))
+        << quietFailure.err;
+    EXPECT_EQ(std::count(quietFailure.err.begin(), quietFailure.err.end(), '\n'), 1);
+
+    const std::string deep = out / "new/deeper";
+    EXPECT_EQ(RunCli({"convert", "-o", deep, good}).status, kExitUsage);
+    const CliResult plan = RunCli({"convert", "--mkdir", "-n", "-o", deep, good});
+    EXPECT_EQ(plan.status, kExitSuccess) << plan.err;
+    EXPECT_EQ(plan.out, "would create " + deep + "\nwould write " + deep + "/good.xmp\n");
+    EXPECT_EQ(out.Names(), std::vector<std::string>{"good.xmp"});
+    const CliResult made = RunCli({"convert", "--mkdir", "-o", deep, good});
+    EXPECT_EQ(made.status, kExitSuccess) << made.err;
+    EXPECT_EQ(ReadFile(deep + "/good.xmp"), ReadFile(out / "good.xmp"));
+}
+
+// The real program, both streams into one pipe: each path comes before the summary.
+TEST(CliConventions, OnePipeKeepsTheOrderOfEvents) {
+    const TempFolder in;
+    const TempFolder out;
+    for (const char* name : {"a", "b", "c"}) {
+        in.Write(std::string(name) + ".lrtemplate", kPreset);
+    }
+    in.Write("web.lrtemplate", kWebTemplate);
+    const std::string command =
+        std::string(MORVANE_CLI) + " convert -o '" + out.path() + "' '" + in.path() + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string text;
+    std::array<char, 4096> buffer{};
+    for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+        text.append(buffer.data(), got);
+    }
+    EXPECT_EQ(::pclose(pipe), 0) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5) << text;
+    EXPECT_TRUE(text.ends_with("Converted 3 of 4 presets, 1 skipped.\n")) << text;
+}
+
+} // namespace
+} // namespace morvane::cli
