@@ -135,10 +135,13 @@ private:
                        std::string destination) {
         // What the destination name holds now, asked once.
         const std::optional<FileIdentity> there = IdentityOfEntry(destination);
-        // A preset never writes over itself, nor over what this run wrote from another (unless
-        // each is to get a name of its own).
-        if (!options_.dryRun && options_.existing != Existing::Rename) {
+        // A preset never writes over itself, nor over what this run wrote (or, in a dry run,
+        // would write) from another, unless each is to get a name of its own.
+        if (options_.existing != Existing::Rename) {
             guard_.Check(preset.shown, destination, there);
+            if (options_.dryRun) {
+                CheckPlanned(preset, destination);
+            }
         }
         if (const std::string reason = ReasonToSkipByName(preset); !reason.empty()) {
             Tell(preset, {}, Outcome::Skipped, reason, nullptr);
@@ -156,12 +159,10 @@ private:
             Tell(preset, destination, Outcome::Kept, "a file of that name is there", nullptr);
             return Outcome::Kept;
         }
-        if (exists && options_.existing == Existing::Rename) {
-            destination = FreeNameBeside(destination);
-        }
         if (!prepared.warning.empty() && !options_.quiet) {
             progress_.Clear();
-            err_ << "morvane-cli: warning: " << preset.shown << ": " << prepared.warning << '\n';
+            err_ << "morvane-cli: warning: " << PrintablePath(preset.shown) << ": "
+                 << prepared.warning << '\n';
         }
         std::optional<Conversion> conversion;
         try {
@@ -178,25 +179,64 @@ private:
             return Outcome::Skipped;
         }
         if (options_.dryRun) {
-            CheckPlanned(preset, destination);
+            if (exists && options_.existing == Existing::Rename) {
+                destination = FreeNameBeside(preset, destination);
+            }
             planned_.insert(destination);
-            Tell(preset, destination, Outcome::Converted, exists ? "replaced" : "", nullptr);
+            Tell(preset, destination, Outcome::Converted,
+                 exists && options_.existing == Existing::Replace ? "replaced" : "", nullptr);
             return Outcome::Converted;
         }
-        // The tree's folders, each made once.
-        if (!preset.relativeFolder.empty() && madeFolders_.insert(preset.relativeFolder).second) {
-            CreateFoldersFor(destination);
+        // The tree's folders, each made once; what a killed run left in them goes.
+        if (madeFolders_.insert(preset.relativeFolder).second) {
+            if (!preset.relativeFolder.empty()) {
+                CreateFoldersFor(destination);
+            }
+            RemoveStaleTemporaries(JoinPath(options_.destinationFolder, preset.relativeFolder));
         }
-        if (prepared.madeAhead) {
-            guard_.Record(preset.shown, WriteWholeFile(destination, prepared.madeAhead->bytes));
-            Tell(preset, destination, Outcome::Converted, exists ? "replaced" : "",
-                 &prepared.madeAhead->report);
+        ConversionReport streamedReport;
+        const FileContent content =
+            prepared.madeAhead
+                ? FileContent([&](const auto& write) { write(prepared.madeAhead->bytes); })
+                : FileContent([&](const auto& write) { streamedReport = conversion->WriteTo(write); });
+        const ConversionReport& report =
+            prepared.madeAhead ? prepared.madeAhead->report : streamedReport;
+        if (options_.existing == Existing::Replace) {
+            guard_.Record(preset.shown, destination, WriteWholeFile(destination, content));
+            Tell(preset, destination, Outcome::Converted, exists ? "replaced" : "", &report);
             return Outcome::Converted;
         }
-        const WrittenPreset written = WriteConvertedPreset(*conversion, destination);
-        guard_.Record(preset.shown, written.file);
-        Tell(preset, destination, Outcome::Converted, exists ? "replaced" : "", &written.report);
+        // Kept or given a name of its own: the name is taken only if free when the file is
+        // complete, so a file another run wrote meanwhile is never replaced.
+        const std::optional<WrittenFile> written =
+            WriteNewFile(NamesFor(destination), content);
+        if (!written) {
+            Tell(preset, destination, Outcome::Kept, "a file of that name is there", nullptr);
+            return Outcome::Kept;
+        }
+        guard_.Record(preset.shown, written->path, written->identity);
+        Tell(preset, written->path, Outcome::Converted, "", &report);
         return Outcome::Converted;
+    }
+
+    // The names a new output may take: its own, and with --existing rename, "name (2).xmp",
+    // "name (3).xmp", ... after it.
+    CandidateName NamesFor(const std::string& destination) const {
+        if (options_.existing != Existing::Rename) {
+            return [destination](std::size_t attempt) {
+                return attempt == 0 ? destination : std::string();
+            };
+        }
+        return [destination](std::size_t attempt) {
+            return attempt == 0 ? destination : NumberedName(destination, attempt + 1);
+        };
+    }
+
+    // "name (2).xmp" for "name.xmp".
+    static std::string NumberedName(const std::string& destination, std::size_t number) {
+        const std::string extension = ExtOf(destination, NativePathStyle(), FileNameCodePage());
+        const std::string stem = destination.substr(0, destination.size() - extension.size());
+        return stem + " (" + std::to_string(number) + ")" + extension;
     }
 
 public:
@@ -234,14 +274,21 @@ private:
         }
     }
 
-    // "name (2).xmp", "name (3).xmp", ...: the first name that no file has.
-    std::string FreeNameBeside(const std::string& destination) const {
-        const std::string extension = ExtOf(destination, NativePathStyle(), FileNameCodePage());
-        const std::string stem = destination.substr(0, destination.size() - extension.size());
-        for (int number = 2;; ++number) {
-            const std::string candidate = stem + " (" + std::to_string(number) + ")" + extension;
-            if (NothingAt(candidate) && !planned_.contains(candidate)) {
-                return candidate;
+    // In a dry run: the first of "name (2).xmp", "name (3).xmp", ... that no file has and no
+    // earlier preset would take.
+    std::string FreeNameBeside(const PresetInput& preset, const std::string& destination) const {
+        for (std::size_t number = 2;; ++number) {
+            ThrowIfInterrupted();
+            const std::string candidate = NumberedName(destination, number);
+            if (NothingAt(candidate)) {
+                if (!planned_.contains(candidate)) {
+                    return candidate;
+                }
+            } else if (!IdentityOfEntry(candidate)) {
+                // Neither free nor taken: a name the system cannot hold (one too long, say).
+                throw DestinationRefused("Not converted \"" + preset.shown +
+                                         "\": no name beside \"" + destination +
+                                         "\" can be given to it (\"" + candidate + "\")");
             }
         }
     }

@@ -44,6 +44,27 @@ inline FileIdentity WriteWholeFile(const std::string& path, std::string_view byt
     return WriteWholeFile(path, [bytes](const auto& write) { write(bytes); });
 }
 
+// A file written under a name of its own: which file, and the name it took.
+struct WrittenFile {
+    FileIdentity identity;
+    std::string path;
+};
+
+// The names a new file may take, in order of preference: the name for attempt 0, 1, 2, ...; an
+// empty name when there is none left to try. All lie in one folder.
+using CandidateName = std::function<std::string(std::size_t attempt)>;
+
+// Writes `content`, made once, as WriteWholeFile does, into a new file that takes the first
+// candidate name at which nothing stands, never replacing anything: the name is taken in one
+// step that fails if another took it first, so two runs at once never lose a file. Returns
+// none when every candidate is taken. Throws as WriteWholeFile does, FileCreateError for a
+// candidate that cannot be a name (one too long, say).
+std::optional<WrittenFile> WriteNewFile(const CandidateName& candidate, const FileContent& content);
+
+// Removes the temporary files an earlier run that was killed while replacing a file left in
+// `folder` (their process is gone); what cannot be removed is left as it is.
+void RemoveStaleTemporaries(const std::string& folder);
+
 // The file `path` leads to, following symbolic links; none when nothing is there.
 std::optional<FileIdentity> IdentityOfFile(const std::string& path);
 

@@ -12,15 +12,16 @@ void DestinationGuard::Check(const std::string& source, const std::string& desti
                                  destination + "\" that its conversion would write");
     }
     const auto earlier = written_.find(*there);
-    if (earlier != written_.end()) {
+    if (earlier != written_.end() && IdentityOfEntry(earlier->second.destination) == there) {
         throw DestinationRefused("Not converted \"" + source + "\": \"" + destination +
-                                 "\" was written from \"" + earlier->second +
+                                 "\" was written from \"" + earlier->second.source +
                                  "\" in this run and is kept");
     }
 }
 
-void DestinationGuard::Record(const std::string& source, const FileIdentity& written) {
-    written_[written] = source;
+void DestinationGuard::Record(const std::string& source, const std::string& destination,
+                              const FileIdentity& written) {
+    written_[written] = {source, destination};
 }
 
 } // namespace morvane

@@ -26,11 +26,19 @@ public:
     // now (IdentityOfEntry), asked once by the caller.
     void Check(const std::string& source, const std::string& destination,
                const std::optional<FileIdentity>& there) const;
-    // Records that the file `written` now holds what `source` became.
-    void Record(const std::string& source, const FileIdentity& written);
+    // Records that the file `written`, named `destination`, now holds what `source` became.
+    void Record(const std::string& source, const std::string& destination,
+                const FileIdentity& written);
 
 private:
-    std::map<FileIdentity, std::string> written_;
+    struct Written {
+        std::string source;
+        std::string destination;
+    };
+    // By the identity of the file written, which tells two names of one file apart (names
+    // equal but for case, where the file system ignores case); its name tells a file of ours
+    // from another the file system gave the same number once ours was gone.
+    std::map<FileIdentity, Written> written_;
 };
 
 } // namespace morvane

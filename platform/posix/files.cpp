@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <dirent.h>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -77,23 +80,19 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Creates a new, empty file beside `target` that only this call knows of. Its name is short
-// and fixed in form, so any destination name the system allows leaves room for it.
-int CreateTemporaryBeside(const std::string& target, std::string& temporaryPath) {
+constexpr std::string_view kTemporaryPrefix = ".morvane-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+// A name for a temporary file beside `target` that nothing stands at, for `attempt`. Its form
+// is short and fixed, so any destination name the system allows leaves room for it, and it
+// carries the process's number, so that a later run can tell whether its writer is gone.
+std::string TemporaryNameBeside(const std::string& target, int attempt) {
     // The process's number, asked once: a batch writes thousands of files.
     static const pid_t kProcess = ::getpid();
-    const std::string folder = FolderOf(target);
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryPath = folder + "/.morvane-" + std::to_string(kProcess) + "-" +
-                        std::to_string(stamp) + "-" + std::to_string(attempt) + ".tmp";
-        const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    errno = EEXIST;
-    return -1;
+    return FolderOf(target) + "/" + std::string(kTemporaryPrefix) + std::to_string(kProcess) +
+           "-" + std::to_string(stamp) + "-" + std::to_string(attempt) +
+           std::string(kTemporarySuffix);
 }
 
 // Writes every byte, a chunk at a time, so that a request to stop is seen within one chunk.
@@ -112,10 +111,6 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path) {
     }
 }
 
-// Writes what `content` makes, as it makes it.
-void WriteAll(int fd, const FileContent& content, const std::string& path) {
-    WriteContent(content, [fd, &path](std::string_view bytes) { WriteAll(fd, bytes, path); });
-}
 
 // Opens a file without a name in the folder of `path`, or returns -1 where the system or the
 // file system has none. Such a file vanishes with the program unless linked to a name.
@@ -126,12 +121,6 @@ int OpenUnnamedBeside(const std::string& path) {
     (void)path;
     return -1;
 #endif
-}
-
-// Gives the unnamed file open as `fd` the name `name`; false with errno when it cannot.
-bool LinkUnnamed(int fd, const std::string& name) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 // A replaced preset keeps its permissions, less set-user-ID and set-group-ID; replaced by the
@@ -152,78 +141,151 @@ std::optional<FileIdentity> IdentityFrom(bool succeeded, const struct stat& info
                         static_cast<std::uint64_t>(info.st_ino)};
 }
 
-FileIdentity IdentityOfOpen(int fd) {
-    struct stat info {};
-    ::fstat(fd, &info);
-    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-}
-
-// A new file: its bytes written to a file without a name in the destination's folder, which
-// takes the name once complete, so that nothing is left behind even if the program is killed.
-// None when the system or the file system has no such files, or the name is taken (then the
-// caller replaces what is there).
-std::optional<FileIdentity> WriteUnnamedAndLink(const std::string& path,
-                                                const FileContent& content) {
-    Descriptor file(OpenUnnamedBeside(path));
-    if (file.get() < 0) {
-        return std::nullopt;
-    }
-    WriteAll(file.get(), content, path);
-    if (!LinkUnnamed(file.get(), path)) {
-        return std::nullopt;
-    }
-    const FileIdentity written = IdentityOfOpen(file.get());
-    if (!file.close()) {
-        throw StreamWriteError(FullPathOf(path), SystemErrorText(errno));
-    }
-    return written;
-}
-
-// Any file, new or replaced: its bytes written to a temporary file beside the name, which takes
-// the name in one step once complete (flushed to disk first when it replaces a file). What
-// stands at the name is not followed if it is a symbolic link: the new file takes the name's
-// place, and a link's target is never written.
-FileIdentity WriteBesideAndRename(const std::string& path, const FileContent& content) {
-    struct stat existing {};
-    const bool exists = ::lstat(path.c_str(), &existing) == 0;
-    if (!exists && errno != ENOENT) {
-        throw FileCreateError(FullPathOf(path), SystemErrorText(errno));
-    }
-    if (exists && S_ISDIR(existing.st_mode)) {
-        throw FileCreateError(FullPathOf(path), SystemErrorText(EISDIR));
-    }
-    // A preset the user may not write stays as it is, as a direct write would leave it.
-    const bool replacingFile = exists && S_ISREG(existing.st_mode);
-    if (replacingFile && ::access(path.c_str(), W_OK) != 0) {
-        throw FileCreateError(FullPathOf(path), SystemErrorText(errno));
-    }
-    std::string temporaryPath;
-    Descriptor file(CreateTemporaryBeside(path, temporaryPath));
-    if (file.get() < 0) {
-        throw FileCreateError(FullPathOf(path), SystemErrorText(errno));
-    }
-    try {
-        if (replacingFile) {
-            TakeOwnerAndMode(file.get(), existing);
+// A file being written in a destination's folder before it has its name: a file without a
+// name where the system has them (it vanishes with the program, even one that is killed),
+// else one under a temporary name, removed unless it takes its name.
+class PendingFile {
+public:
+    // Opens it in the folder of `path`. Throws FileCreateError naming `path`.
+    explicit PendingFile(const std::string& path) : path_(path) {
+        fd_ = OpenUnnamedBeside(path);
+        for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
+            temporaryPath_ = TemporaryNameBeside(path, attempt);
+            fd_ = ::open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ < 0 && errno != EEXIST) {
+                break;
+            }
         }
-        WriteAll(file.get(), content, path);
-        // Before an existing preset is replaced, the new one must be on disk, or a crash
-        // could leave neither.
-        if (replacingFile && ::fsync(file.get()) != 0) {
-            throw StreamWriteError(FullPathOf(path), SystemErrorText(errno));
-        }
-        const FileIdentity written = IdentityOfOpen(file.get());
-        if (!file.close()) {
-            throw StreamWriteError(FullPathOf(path), SystemErrorText(errno));
-        }
-        if (::rename(temporaryPath.c_str(), path.c_str()) != 0) {
+        if (fd_ < 0) {
             throw FileCreateError(FullPathOf(path), SystemErrorText(errno));
         }
-        return written;
-    } catch (...) {
-        ::unlink(temporaryPath.c_str());
-        throw;
     }
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+    ~PendingFile() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        if (!temporaryPath_.empty()) {
+            ::unlink(temporaryPath_.c_str());
+        }
+    }
+
+    void Write(const FileContent& content) {
+        WriteContent(content, [this](std::string_view bytes) { WriteAll(fd_, bytes, path_); });
+    }
+
+    // Gives the file the name `name` if nothing stands there; false if something does.
+    // Throws FileCreateError for any other failure.
+    bool TakeFreeName(const std::string& name) {
+        ThrowIfInterrupted();
+        if (!(temporaryPath_.empty() ? LinkUnnamedAs(name) : MoveTemporaryAs(name))) {
+            if (errno == EEXIST) {
+                return false;
+            }
+            throw FileCreateError(FullPathOf(name), SystemErrorText(errno));
+        }
+        temporaryPath_.clear();
+        Close(name);
+        return true;
+    }
+
+    // Gives the file the name `name` in place of what stands there. A symbolic link at the name
+    // is replaced itself, its target left alone; a preset replaced keeps its permissions, and
+    // the new file is on disk before the old one goes, so a crash leaves one of the two.
+    void Replace(const std::string& name) {
+        struct stat existing {};
+        const bool exists = ::lstat(name.c_str(), &existing) == 0;
+        if (!exists && errno != ENOENT) {
+            throw FileCreateError(FullPathOf(name), SystemErrorText(errno));
+        }
+        if (exists && S_ISDIR(existing.st_mode)) {
+            throw FileCreateError(FullPathOf(name), SystemErrorText(EISDIR));
+        }
+        // A preset the user may not write stays as it is, as a direct write would leave it.
+        const bool replacingFile = exists && S_ISREG(existing.st_mode);
+        if (replacingFile && ::access(name.c_str(), W_OK) != 0) {
+            throw FileCreateError(FullPathOf(name), SystemErrorText(errno));
+        }
+        if (replacingFile) {
+            TakeOwnerAndMode(fd_, existing);
+            if (::fsync(fd_) != 0) {
+                throw StreamWriteError(FullPathOf(name), SystemErrorText(errno));
+            }
+        }
+        // A file without a name is given a temporary one first, for the rename over the old.
+        for (int attempt = 0; temporaryPath_.empty(); ++attempt) {
+            const std::string temporary = TemporaryNameBeside(name, attempt);
+            if (LinkUnnamedAs(temporary)) {
+                temporaryPath_ = temporary;
+            } else if (errno != EEXIST || attempt == 100) {
+                throw FileCreateError(FullPathOf(name), SystemErrorText(errno));
+            }
+        }
+        ThrowIfInterrupted();
+        if (::rename(temporaryPath_.c_str(), name.c_str()) != 0) {
+            throw FileCreateError(FullPathOf(name), SystemErrorText(errno));
+        }
+        temporaryPath_.clear();
+        Close(name);
+    }
+
+    FileIdentity Identity() const {
+        struct stat info {};
+        ::fstat(fd_, &info);
+        return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    }
+
+private:
+    bool LinkUnnamedAs(const std::string& name) const {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    }
+
+    // Moves the temporary file to `name` unless something stands there.
+    bool MoveTemporaryAs(const std::string& name) const {
+        if (::renameat2(AT_FDCWD, temporaryPath_.c_str(), AT_FDCWD, name.c_str(),
+                        RENAME_NOREPLACE) == 0) {
+            return true;
+        }
+        if (errno != EINVAL && errno != ENOSYS) {
+            return false;
+        }
+        // The file system cannot refuse to replace in a rename: a second link can.
+        if (::link(temporaryPath_.c_str(), name.c_str()) != 0) {
+            return false;
+        }
+        ::unlink(temporaryPath_.c_str());
+        return true;
+    }
+
+    void Close(const std::string& name) {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) {
+            throw StreamWriteError(FullPathOf(name), SystemErrorText(errno));
+        }
+    }
+
+    std::string path_;
+    std::string temporaryPath_;
+    int fd_ = -1;
+};
+
+// Whether `name` is a temporary file of this program's whose process is gone.
+bool IsStaleTemporary(std::string_view name) {
+    if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) {
+        return false;
+    }
+    name.remove_prefix(kTemporaryPrefix.size());
+    const auto dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash > 9 ||
+        !std::all_of(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(dash),
+                     [](char c) { return c >= '0' && c <= '9'; })) {
+        return false;
+    }
+    const auto process = static_cast<pid_t>(std::stol(std::string(name.substr(0, dash))));
+    return ::kill(process, 0) != 0 && errno == ESRCH;
 }
 
 } // namespace
@@ -327,10 +389,41 @@ FileBytes ReadWholeFile(const std::string& path) {
 
 FileIdentity WriteWholeFile(const std::string& path, const FileContent& content) {
     ThrowIfInterrupted();
-    if (const auto written = WriteUnnamedAndLink(path, content)) {
-        return *written;
+    PendingFile file(path);
+    file.Write(content);
+    const FileIdentity written = file.Identity();
+    if (!file.TakeFreeName(path)) {
+        file.Replace(path);
     }
-    return WriteBesideAndRename(path, content);
+    return written;
+}
+
+std::optional<WrittenFile> WriteNewFile(const CandidateName& candidate,
+                                        const FileContent& content) {
+    ThrowIfInterrupted();
+    std::string name = candidate(0);
+    PendingFile file(name);
+    file.Write(content);
+    const FileIdentity written = file.Identity();
+    for (std::size_t attempt = 1; !name.empty(); name = candidate(attempt++)) {
+        if (file.TakeFreeName(name)) {
+            return WrittenFile{written, name};
+        }
+    }
+    return std::nullopt;
+}
+
+void RemoveStaleTemporaries(const std::string& folder) {
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        if (IsStaleTemporary(entry->d_name)) {
+            ::unlinkat(::dirfd(listing), entry->d_name, 0);
+        }
+    }
+    ::closedir(listing);
 }
 
 std::optional<FileIdentity> IdentityOfFile(const std::string& path) {

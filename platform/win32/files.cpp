@@ -153,39 +153,95 @@ FileBytes ReadWholeFile(const std::string& path) {
     }
 }
 
+namespace {
+
+// A file written beside the name `path` before it takes its name, under a temporary one; it
+// is removed unless it takes a name.
+class PendingFile {
+public:
+    explicit PendingFile(const std::string& path) : path_(path) {
+        wchar_t temporaryPath[MAX_PATH + 1] = {};
+        if (GetTempFileNameW(FolderOf(WideFromUtf8(path)).c_str(), L"mrv", 0, temporaryPath) ==
+            0) {
+            throw FileCreateError(FullPathOf(path), LastErrorText());
+        }
+        temporaryPath_ = temporaryPath;
+    }
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+    ~PendingFile() {
+        if (!temporaryPath_.empty()) {
+            DeleteFileW(temporaryPath_.c_str());
+        }
+    }
+
+    // Writes the bytes and puts them on disk, so that no name ever holds a cut-off preset.
+    void Write(const FileContent& content) {
+        Handle file(CreateFileW(temporaryPath_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.valid()) {
+            throw FileCreateError(FullPathOf(path_), LastErrorText());
+        }
+        WriteAll(file.get(), content, path_);
+        if (!FlushFileBuffers(file.get()) || !file.close()) {
+            throw StreamWriteError(FullPathOf(path_), LastErrorText());
+        }
+    }
+
+    // Gives the file the name `name`, in place of what stands there when `replace` is set;
+    // false when it is not and something stands there.
+    bool TakeName(const std::string& name, bool replace) {
+        ThrowIfInterrupted();
+        const std::wstring wideName = WideFromUtf8(name);
+        if (!MoveFileExW(temporaryPath_.c_str(), wideName.c_str(),
+                         (replace ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH)) {
+            const DWORD error = GetLastError();
+            if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
+                return false;
+            }
+            throw FileCreateError(FullPathOf(name), SystemErrorText(static_cast<int>(error)));
+        }
+        temporaryPath_.clear();
+        return true;
+    }
+
+private:
+    std::string path_;
+    std::wstring temporaryPath_;
+};
+
+} // namespace
+
 FileIdentity WriteWholeFile(const std::string& path, const FileContent& content) {
     ThrowIfInterrupted();
-    const std::wstring widePath = WideFromUtf8(path);
-    const DWORD existing = GetFileAttributesW(widePath.c_str());
+    const DWORD existing = GetFileAttributesW(WideFromUtf8(path).c_str());
     if (existing != INVALID_FILE_ATTRIBUTES &&
         (existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
         throw FileCreateError(FullPathOf(path), SystemErrorText(ERROR_ACCESS_DENIED));
     }
-    // The bytes go to a temporary file beside the name and take the name only once they are
-    // all written and on disk, so that no name ever holds a cut-off preset.
-    wchar_t temporaryPath[MAX_PATH + 1] = {};
-    if (GetTempFileNameW(FolderOf(widePath).c_str(), L"mrv", 0, temporaryPath) == 0) {
-        throw FileCreateError(FullPathOf(path), LastErrorText());
-    }
-    try {
-        Handle file(CreateFileW(temporaryPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.valid()) {
-            throw FileCreateError(FullPathOf(path), LastErrorText());
-        }
-        WriteAll(file.get(), content, path);
-        if (!FlushFileBuffers(file.get()) || !file.close()) {
-            throw StreamWriteError(FullPathOf(path), LastErrorText());
-        }
-        if (!MoveFileExW(temporaryPath, widePath.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            throw FileCreateError(FullPathOf(path), LastErrorText());
-        }
-    } catch (...) {
-        DeleteFileW(temporaryPath);
-        throw;
-    }
+    PendingFile file(path);
+    file.Write(content);
+    file.TakeName(path, true);
     return IdentityOf(path, FILE_FLAG_OPEN_REPARSE_POINT).value_or(FileIdentity{});
+}
+
+std::optional<WrittenFile> WriteNewFile(const CandidateName& candidate,
+                                        const FileContent& content) {
+    ThrowIfInterrupted();
+    std::string name = candidate(0);
+    PendingFile file(name);
+    file.Write(content);
+    for (std::size_t attempt = 1; !name.empty(); name = candidate(attempt++)) {
+        if (file.TakeName(name, false)) {
+            return WrittenFile{IdentityOf(name, FILE_FLAG_OPEN_REPARSE_POINT).value_or(FileIdentity{}),
+                               name};
+        }
+    }
+    return std::nullopt;
+}
+
+void RemoveStaleTemporaries(const std::string& /*folder*/) {
+    // The temporary names GetTempFileNameW gives carry no process: none can be told stale.
 }
 
 std::optional<FileIdentity> IdentityOfFile(const std::string& path) {

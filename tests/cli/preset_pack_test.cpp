@@ -237,6 +237,25 @@ TEST(PresetPack, ExistingFilesAreReplacedKeptOrLeftBeside) {
     }
 }
 
+// A name the next number makes too long for the file system stops that preset with a failure
+// naming that name, in a dry run as in a real one, rather than trying numbers forever.
+TEST(PresetPack, RenamingPastTheLongestNameFailsThatPreset) {
+    const TempFolder in;
+    const TempFolder out;
+    const std::string stem(250, 'x');
+    WriteArchive(in / "pack.zip", "zip", {{stem + ".lrtemplate", Preset("Long")}});
+    out.MakeFolder("pack");
+    out.Write("pack/" + stem + ".xmp", "mine");
+    for (const std::string dryRun : {"--dry-run", "--report"}) {
+        const CliResult result =
+            RunCli({"convert", "--existing", "rename", dryRun, "-o", out.path(), in / "pack.zip"});
+        EXPECT_EQ(result.status, kExitSomeFailed) << dryRun;
+        EXPECT_NE((result.out + result.err).find(stem + " (2).xmp"), std::string::npos)
+            << result.out << result.err;
+        EXPECT_EQ(ReadFile(out / "pack/" + stem + ".xmp"), "mine");
+    }
+}
+
 TEST(PresetPack, ADryRunSaysWhatWouldHappenAndWritesNothing) {
     const TempFolder in;
     const TempFolder out;

@@ -1,6 +1,7 @@
 // morvane-cli stopped at random points, by Ctrl-C (SIGINT), a termination request (SIGTERM) or
 // SIGKILL: every preset under its final name is complete, and a stop that the program sees
-// leaves no temporary file behind.
+// leaves no temporary file behind (what a killed one leaves, the next run removes). And two
+// runs into one folder at once: no file is lost.
 #include "support/temp_folder.h"
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <random>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -32,8 +34,9 @@ std::string Preset(int settings) {
     return text + "\t\t\tExposure = 0.35,\n\t\t},\n\t},\n}\n";
 }
 
-// Starts morvane-cli with `args`, its standard streams sent to /dev/null.
-pid_t Start(const std::vector<std::string>& args) {
+// Starts morvane-cli with `args`, its standard output sent to `output`, its errors to
+// /dev/null.
+pid_t Start(const std::vector<std::string>& args, const std::string& output = "/dev/null") {
     std::vector<char*> argv;
     std::string program = MORVANE_CLI;
     argv.push_back(program.data());
@@ -44,7 +47,8 @@ pid_t Start(const std::vector<std::string>& args) {
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t child = -1;
     posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
@@ -125,6 +129,74 @@ TEST_F(InterruptedRun, LeavesOnlyCompletePresets) {
             EXPECT_EQ(WEXITSTATUS(status), 128 + signalNumber);
         }
         EXPECT_TRUE(temporary.empty()) << temporary.front();
+    }
+}
+
+// Replacing files, a run killed at any point leaves only complete presets, and whatever
+// temporary file it leaves the next run into the folder removes.
+TEST_F(InterruptedRun, AKilledReplacementLeavesNothingTheNextRunKeeps) {
+    std::mt19937 random(std::random_device{}());
+    const auto wholeMicroseconds =
+        std::chrono::duration_cast<std::chrono::microseconds>(wholeRun).count();
+    std::uniform_int_distribution<long long> when(0, wholeMicroseconds);
+    const TempFolder out;
+    // A temporary file of a process long gone, as a killed run leaves one.
+    out.Write(".morvane-999999999-1-0.tmp", "cut off");
+    for (int round = 0; round < 10; ++round) {
+        const pid_t child = Start({"convert", "--flavour", "modern", "-o", out.path(), in.path()});
+        std::this_thread::sleep_for(std::chrono::microseconds(when(random)));
+        ::kill(child, SIGKILL);
+        Wait(child);
+        CheckOutputs(out);
+    }
+    ASSERT_TRUE(WIFEXITED(
+        Wait(Start({"convert", "--flavour", "modern", "-o", out.path(), in.path()}))));
+    const std::vector<std::string> temporary = CheckOutputs(out);
+    EXPECT_TRUE(temporary.empty()) << temporary.front();
+    EXPECT_EQ(out.Names().size(), static_cast<std::size_t>(kSmall + kLarge));
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Two runs into one folder at once, each keeping the files there or giving its own a name of
+// its own: every preset of each run is a file of its own, or kept, and none is lost.
+TEST(ConcurrentRuns, TwoRunsIntoOneFolderLoseNoFile) {
+    constexpr std::size_t kPresets = 1000;
+    const TempFolder in;
+    for (std::size_t i = 0; i < kPresets; ++i) {
+        std::string name = "p";
+        name.append(std::to_string(i)).append(".lrtemplate");
+        in.Write(name, Preset(3));
+    }
+    const TempFolder logs;
+    for (const std::string policy : {"rename", "skip"}) {
+        SCOPED_TRACE(policy);
+        const TempFolder out;
+        const auto run = [&](const std::string& log) {
+            return Start({"convert", "--existing", policy, "-o", out.path(), in.path()},
+                         logs / log);
+        };
+        const pid_t first = run(policy + "1");
+        const pid_t second = run(policy + "2");
+        Wait(first);
+        Wait(second);
+        std::vector<std::string> written = LinesOf(ReadFile(logs / (policy + "1")));
+        const std::vector<std::string> more = LinesOf(ReadFile(logs / (policy + "2")));
+        written.insert(written.end(), more.begin(), more.end());
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(std::adjacent_find(written.begin(), written.end()), written.end())
+            << "two runs wrote one name";
+        const std::size_t files = policy == "rename" ? 2 * kPresets : kPresets;
+        EXPECT_EQ(written.size(), files);
+        EXPECT_EQ(out.Names().size(), files);
     }
 }
 

@@ -52,6 +52,41 @@ TEST(WholeFiles, ContentMadeAsItIsWrittenIsAllOrNothing) {
     EXPECT_EQ(temp.Names(), (std::vector<std::string>{"kept.xmp", "new.xmp"}));
 }
 
+// A file's content is made once, whether its name is free or taken; a new file takes the first
+// free name it is offered and never replaces anything.
+TEST(WholeFiles, ContentIsMadeOnceAndANewFileReplacesNothing) {
+    const test::TempFolder temp;
+    int made = 0;
+    const FileContent content = [&made](const auto& write) {
+        ++made;
+        write("new preset");
+    };
+    const std::string taken = temp.Write("taken.xmp", "previous preset");
+    WriteWholeFile(taken, content);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(test::ReadFile(taken), "new preset");
+
+    temp.Write("a.xmp", "mine");
+    temp.Write("a (2).xmp", "mine too");
+    const std::vector<std::string> offered = {temp / "a.xmp", temp / "a (2).xmp", temp / "a (3).xmp"};
+    const auto candidates = [&offered](std::size_t attempt) {
+        return attempt < offered.size() ? offered[attempt] : std::string();
+    };
+    made = 0;
+    const std::optional<WrittenFile> written = WriteNewFile(candidates, content);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(written->path, temp / "a (3).xmp");
+    EXPECT_EQ(written->identity, IdentityOfFile(temp / "a (3).xmp"));
+    EXPECT_EQ(test::ReadFile(temp / "a.xmp"), "mine");
+    EXPECT_EQ(test::ReadFile(temp / "a (2).xmp"), "mine too");
+    EXPECT_EQ(test::ReadFile(temp / "a (3).xmp"), "new preset");
+    // Every name taken: nothing written, nothing left behind.
+    EXPECT_FALSE(WriteNewFile(candidates, content).has_value());
+    EXPECT_EQ(temp.Names(), (std::vector<std::string>{"a (2).xmp", "a (3).xmp", "a.xmp",
+                                                      "taken.xmp"}));
+}
+
 TEST(ReadWholeFile, ReportsTheFullPathAndTheSystemReason) {
     const test::TempFolder temp;
     temp.MakeFolder("sub");
