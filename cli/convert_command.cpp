@@ -14,6 +14,7 @@
 #include "presets/destination_guard.h"
 
 #include <exception>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <set>
@@ -75,9 +76,10 @@ private:
 // one, rather than wait for the next preset, reads and converts a later one itself.
 class ConvertRun {
 public:
+    // `unreadInputs` inputs (or parts of them) could not be read, and were reported.
     ConvertRun(const ConvertOptions& options, const std::vector<PresetInput>& presets,
-               std::ostream& out, std::ostream& err)
-        : options_(options), presets_(presets), out_(out), err_(err),
+               std::size_t unreadInputs, std::ostream& out, std::ostream& err)
+        : options_(options), presets_(presets), out_(out), err_(err), unreadInputs_(unreadInputs),
           progress_(err, options.showProgress && !options.quiet, presets.size()),
           preparer_({.output = options.output,
                      .codePage = options.codePage,
@@ -100,11 +102,18 @@ public:
         const std::string destination = DestinationFor(
             JoinPath(options_.destinationFolder, preset.relativeFolder), preset.name);
         const GiveBackWhenDone done(ahead_, prepared);
+        std::string failure;
         try {
             Count(ConvertOne(preset, prepared, destination));
         } catch (const FileError& error) {
+            failure = error.Detail();
+        } catch (const std::bad_alloc&) {
+            // A preset too large for the memory at hand fails alone; the others go on.
+            failure = "Not converted \"" + preset.shown + "\": not enough memory to convert it";
+        }
+        if (!failure.empty()) {
             Count(Outcome::Failed);
-            Tell(preset, destination, Outcome::Failed, error.Detail(), nullptr);
+            Tell(preset, destination, Outcome::Failed, failure, nullptr);
             if (options_.stopOnError) {
                 return false;
             }
@@ -117,7 +126,7 @@ public:
     // and nothing failed.
     int Finish() {
         Summarize();
-        if (failed_ > 0) {
+        if (failed_ > 0 || unreadInputs_ > 0) {
             return kExitSomeFailed;
         }
         if (converted_ + kept_ == 0) {
@@ -198,7 +207,8 @@ private:
         const FileContent content =
             prepared.madeAhead
                 ? FileContent([&](const auto& write) { write(prepared.madeAhead->bytes); })
-                : FileContent([&](const auto& write) { streamedReport = conversion->WriteTo(write); });
+                : FileContent(
+                      [&](const auto& write) { streamedReport = conversion->WriteTo(write); });
         const ConversionReport& report =
             prepared.madeAhead ? prepared.madeAhead->report : streamedReport;
         if (options_.existing == Existing::Replace) {
@@ -208,8 +218,7 @@ private:
         }
         // Kept or given a name of its own: the name is taken only if free when the file is
         // complete, so a file another run wrote meanwhile is never replaced.
-        const std::optional<WrittenFile> written =
-            WriteNewFile(NamesFor(destination), content);
+        const std::optional<WrittenFile> written = WriteNewFile(NamesFor(destination), content);
         if (!written) {
             Tell(preset, destination, Outcome::Kept, "a file of that name is there", nullptr);
             return Outcome::Kept;
@@ -257,6 +266,10 @@ public:
         }
         if (presets_.size() > Attempted()) {
             err_ << ", " << presets_.size() - Attempted() << " not attempted";
+        }
+        if (unreadInputs_ > 0) {
+            err_ << "; " << unreadInputs_
+                 << (unreadInputs_ == 1 ? " input could not be read" : " inputs could not be read");
         }
         err_ << ".\n";
     }
@@ -340,16 +353,17 @@ private:
         case Outcome::Kept:
             (options_.dryRun ? out_ : err_)
                 << (options_.dryRun ? "would keep " : "morvane-cli: kept ")
-                << PrintablePath(destination) << " (" << reason << ")\n";
+                << PrintablePath(destination) << " (" << PrintableMessage(reason) << ")\n";
             return;
         case Outcome::Skipped:
             (options_.dryRun ? out_ : err_)
                 << (options_.dryRun ? "would skip " : "morvane-cli: skipped ")
-                << PrintablePath(preset.shown) << " (" << reason << ")\n";
+                << PrintablePath(preset.shown) << " (" << PrintableMessage(reason) << ")\n";
             return;
         case Outcome::Failed:
             (options_.dryRun ? out_ : err_)
-                << (options_.dryRun ? "would refuse: " : "morvane-cli: ") << reason << '\n';
+                << (options_.dryRun ? "would refuse: " : "morvane-cli: ")
+                << PrintableMessage(reason) << '\n';
             return;
         }
     }
@@ -381,6 +395,7 @@ private:
     const std::vector<PresetInput>& presets_;
     std::ostream& out_;
     std::ostream& err_;
+    const std::size_t unreadInputs_;
     Progress progress_;
     DestinationGuard guard_;
     std::set<std::string> planned_;
@@ -404,8 +419,8 @@ void HintAtSubfolders(const std::vector<std::string>& inputs, const CodePage& co
             continue;
         }
         if (const std::size_t below = PresetsInSubfolders(input, codePage); below > 0) {
-            err << "morvane-cli: \"" << input << "\" holds no preset itself but " << below
-                << " in its subfolders; add --recursive (-r) to " << verb << " them\n";
+            err << "morvane-cli: \"" << PrintableMessage(input) << "\" holds no preset itself but "
+                << below << " in its subfolders; add --recursive (-r) to " << verb << " them\n";
         }
     }
 }
@@ -422,7 +437,7 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
             try {
                 CreateFoldersFor(JoinPath(options.destinationFolder, "-"));
             } catch (const FileError& error) {
-                err << "morvane-cli: " << error.Detail() << '\n';
+                err << "morvane-cli: " << PrintableMessage(error.Detail()) << '\n';
                 return kExitSomeFailed;
             }
         }
@@ -432,29 +447,30 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
     if (const std::string problem =
             destinationPlanned ? std::string() : FolderProblem(options.destinationFolder);
         !problem.empty()) {
-        err << "morvane-cli: the destination folder \"" << options.destinationFolder << "\" "
-            << problem << '\n';
+        err << "morvane-cli: the destination folder \""
+            << PrintableMessage(options.destinationFolder) << "\" " << problem << '\n';
         return kExitUsage;
     }
     if (const std::string* missing = MissingInput(options.inputs)) {
-        err << "morvane-cli: \"" << *missing << "\" does not exist\n";
+        err << "morvane-cli: \"" << PrintableMessage(*missing) << "\" does not exist\n";
         return kExitUsage;
     }
-    std::vector<PresetInput> presets;
-    try {
-        presets = GatherPresets(options.inputs, {options.codePage, options.recursive});
-    } catch (const FileError& error) {
-        err << "morvane-cli: " << error.Detail() << '\n';
-        return kExitSomeFailed;
+    const GatheredPresets gathered =
+        GatherPresets(options.inputs, {options.codePage, options.recursive});
+    for (const auto& failure : gathered.failures) {
+        err << "morvane-cli: " << PrintableMessage(failure) << '\n';
     }
+    const std::vector<PresetInput>& presets = gathered.presets;
     if (presets.empty()) {
         if (!options.recursive) {
             HintAtSubfolders(options.inputs, options.codePage, "convert", err);
         }
-        err << "morvane-cli: no preset found\n";
+        if (gathered.failures.empty()) {
+            err << "morvane-cli: no preset found\n";
+        }
         return kExitSomeFailed;
     }
-    ConvertRun run(options, presets, out, err);
+    ConvertRun run(options, presets, gathered.failures.size(), out, err);
     try {
         for (std::size_t i = 0; i < presets.size(); ++i) {
             ThrowIfInterrupted();
@@ -475,19 +491,17 @@ int RunList(const std::vector<std::string>& inputs, const GatherOptions& options
             std::ostream& err) {
     for (const auto& input : inputs) {
         if (!FolderExists(input) && (ArchiveExtensionOf(input).empty() || NothingAt(input))) {
-            err << "morvane-cli: \"" << input << "\" "
+            err << "morvane-cli: \"" << PrintableMessage(input) << "\" "
                 << (NothingAt(input) ? "does not exist" : "is neither a folder nor an archive")
                 << '\n';
             return kExitUsage;
         }
     }
-    std::vector<PresetInput> presets;
-    try {
-        presets = GatherPresets(inputs, options);
-    } catch (const FileError& error) {
-        err << "morvane-cli: " << error.Detail() << '\n';
-        return kExitSomeFailed;
+    const GatheredPresets gathered = GatherPresets(inputs, options);
+    for (const auto& failure : gathered.failures) {
+        err << "morvane-cli: " << PrintableMessage(failure) << '\n';
     }
+    const std::vector<PresetInput>& presets = gathered.presets;
     for (const auto& preset : presets) {
         out << PrintablePath(preset.relativeFolder.empty()
                                  ? preset.name
@@ -497,7 +511,7 @@ int RunList(const std::vector<std::string>& inputs, const GatherOptions& options
     if (presets.empty() && !options.recursive) {
         HintAtSubfolders(inputs, options.archiveCodePage, "list", err);
     }
-    return kExitSuccess;
+    return gathered.failures.empty() ? kExitSuccess : kExitSomeFailed;
 }
 
 } // namespace morvane::cli

@@ -8,6 +8,7 @@
 #include "presets/preset_files.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace morvane::cli {
@@ -30,11 +31,36 @@ std::string GroupOf(const std::string& folder) {
     return name.empty() || name == "Develop Presets" ? std::string(kUserPresets) : name;
 }
 
+// The archive's name less its extension made a folder name that stays inside the destination:
+// without the dots and blanks a name cannot begin or end with ("..", "." and "" become empty:
+// the presets go straight into the destination).
+std::string SafeFolderName(std::string_view stem) {
+    const auto isEdge = [](char c) { return c == '.' || c == ' '; };
+    while (!stem.empty() && isEdge(stem.front())) {
+        stem.remove_prefix(1);
+    }
+    while (!stem.empty() && isEdge(stem.back())) {
+        stem.remove_suffix(1);
+    }
+    return std::string(stem);
+}
+
 class Gatherer {
 public:
     explicit Gatherer(const GatherOptions& options) : options_(options) {}
 
     void Input(const std::string& input) {
+        try {
+            Gather(input);
+        } catch (const FileError& error) {
+            gathered_.failures.push_back(error.Detail());
+        }
+    }
+
+    GatheredPresets Take() { return std::move(gathered_); }
+
+private:
+    void Gather(const std::string& input) {
         if (FolderExists(input)) {
             Folder(input, "", GroupOf(input));
         } else if (!ArchiveExtensionOf(input).empty()) {
@@ -46,13 +72,10 @@ public:
             const std::string group = name.size() == input.size()
                                           ? std::string(kUserPresets)
                                           : GroupOf(input.substr(0, input.size() - name.size()));
-            presets_.push_back({input, input, {}, {}, {}, group, name, true});
+            gathered_.presets.push_back({input, input, {}, {}, {}, group, name, true});
         }
     }
 
-    std::vector<PresetInput> Take() { return std::move(presets_); }
-
-private:
     void Folder(const std::string& folder, const std::string& relative, const std::string& group) {
         // A folder reached again through a link is not walked twice: no loop runs forever.
         const auto identity = IdentityOfFile(folder);
@@ -67,32 +90,55 @@ private:
             if (isFolder) {
                 subfolders.emplace_back(name);
             } else if (IsPresetName(name)) {
-                presets_.push_back({JoinPath(folder, name),
-                                    JoinPath(folder, name),
-                                    {},
-                                    {},
-                                    relative,
-                                    group,
-                                    std::string(name),
-                                    false});
+                gathered_.presets.push_back({JoinPath(folder, name),
+                                             JoinPath(folder, name),
+                                             {},
+                                             {},
+                                             relative,
+                                             group,
+                                             std::string(name),
+                                             false});
             }
         });
         if (!options_.recursive) {
             return;
         }
+        // A subfolder that cannot be read is a failure of its own; its siblings are walked.
         for (const auto& name : subfolders) {
-            Folder(JoinPath(folder, name), relative.empty() ? name : JoinPath(relative, name),
-                   name == "Develop Presets" ? std::string(kUserPresets) : name);
+            try {
+                Folder(JoinPath(folder, name), relative.empty() ? name : JoinPath(relative, name),
+                       name == "Develop Presets" ? std::string(kUserPresets) : name);
+            } catch (const FileError& error) {
+                gathered_.failures.push_back(error.Detail());
+            }
         }
     }
 
     void Archive(const std::string& archive) {
         // The outputs go under a folder named after the archive, less its extension.
         std::string stem = FileNameOf(archive, NativePathStyle(), FileNameCodePage());
-        stem.resize(stem.size() - ArchiveExtensionOf(stem).size());
+        stem = SafeFolderName(stem.substr(0, stem.size() - ArchiveExtensionOf(stem).size()));
         ArchiveReader reader(archive, options_.archiveCodePage);
-        while (const auto member = reader.NextFile()) {
-            const auto slash = member->rfind('/');
+        for (;;) {
+            std::optional<std::string> member;
+            try {
+                member = reader.NextFile();
+            } catch (const UnreadableMemberName& error) {
+                gathered_.failures.push_back(error.Detail());
+                continue;
+            } catch (const FileError& error) {
+                // A damaged archive: the members read so far are kept.
+                gathered_.failures.push_back(error.Detail());
+                return;
+            }
+            if (!member) {
+                return;
+            }
+            // Folders are parted by "/" in an archive; where the system parts them by "\\"
+            // too, so is a member's name, lest a "..\\" in it lead out of the destination.
+            const std::string_view delimiters =
+                NativePathStyle() == PathStyle::Windows ? "/\\" : "/";
+            const auto slash = member->find_last_of(delimiters);
             const std::string name =
                 slash == std::string::npos ? *member : member->substr(slash + 1);
             if (!IsPresetName(name)) {
@@ -100,37 +146,35 @@ private:
             }
             const std::string inside = slash == std::string::npos ? "" : member->substr(0, slash);
             std::string relative = stem;
+            std::string group = stem.empty() ? std::string(kUserPresets) : stem;
             for (std::size_t start = 0; start < inside.size();) {
-                auto end = inside.find('/', start);
+                auto end = inside.find_first_of(delimiters, start);
                 end = end == std::string::npos ? inside.size() : end;
                 // "." and ".." lead nowhere: nothing lands outside the archive's folder.
                 const std::string part = inside.substr(start, end - start);
                 if (!part.empty() && part != "." && part != "..") {
-                    relative = JoinPath(relative, part);
+                    relative = relative.empty() ? part : JoinPath(relative, part);
+                    group = part;
                 }
                 start = end + 1;
             }
-            const auto lastFolder = inside.rfind('/');
-            std::string group = inside.empty()                    ? stem
-                                : lastFolder == std::string::npos ? inside
-                                                                  : inside.substr(lastFolder + 1);
             if (group == "Develop Presets") {
                 group = kUserPresets;
             }
-            presets_.push_back(
+            gathered_.presets.push_back(
                 {archive + "/" + *member, {}, archive, *member, relative, group, name, false});
         }
     }
 
     const GatherOptions& options_;
-    std::vector<PresetInput> presets_;
+    GatheredPresets gathered_;
     std::set<FileIdentity> walked_;
 };
 
 } // namespace
 
-std::vector<PresetInput> GatherPresets(const std::vector<std::string>& inputs,
-                                       const GatherOptions& options) {
+GatheredPresets GatherPresets(const std::vector<std::string>& inputs,
+                              const GatherOptions& options) {
     Gatherer gatherer(options);
     for (const auto& input : inputs) {
         gatherer.Input(input);
@@ -139,7 +183,7 @@ std::vector<PresetInput> GatherPresets(const std::vector<std::string>& inputs,
 }
 
 std::size_t PresetsInSubfolders(const std::string& folder, const CodePage& codePage) {
-    const std::vector<PresetInput> tree = GatherPresets({folder}, {codePage, true});
+    const std::vector<PresetInput> tree = GatherPresets({folder}, {codePage, true}).presets;
     return static_cast<std::size_t>(std::count_if(tree.begin(), tree.end(), [](const auto& preset) {
         return !preset.relativeFolder.empty();
     }));

@@ -37,12 +37,18 @@ struct GatherOptions {
     bool recursive = false;
 };
 
+// What a run's inputs stand for: their presets, and the inputs (or parts of them) that could
+// not be read, each a message naming it and the reason.
+struct GatheredPresets {
+    std::vector<PresetInput> presets;
+    std::vector<std::string> failures;
+};
+
 // What the inputs stand for, in order: a file itself, a folder its presets (directly inside,
 // or in its whole tree), an archive the presets in it. Folder links are followed once each,
-// never round a loop. Throws FolderOpenError for a folder that cannot be read and
-// FileOpenError for an archive that cannot.
-std::vector<PresetInput> GatherPresets(const std::vector<std::string>& inputs,
-                                       const GatherOptions& options);
+// never round a loop. A folder or an archive that cannot be read (or a subfolder, or an
+// archive member's name) is a failure of its own; the other inputs are gathered all the same.
+GatheredPresets GatherPresets(const std::vector<std::string>& inputs, const GatherOptions& options);
 
 // How many presets the subfolders of `folder` hold, for the hint that --recursive finds them.
 std::size_t PresetsInSubfolders(const std::string& folder, const CodePage& codePage);

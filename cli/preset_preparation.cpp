@@ -83,7 +83,17 @@ PresetBytes PresetPreparer::Read(const PresetInput& preset) {
         archivePath_ = preset.archive;
     }
     // Members come in the order they were listed: move on to this one.
-    while (const auto member = archive_->NextFile()) {
+    for (;;) {
+        std::optional<std::string> member;
+        try {
+            member = archive_->NextFile();
+        } catch (const UnreadableMemberName&) {
+            // Not one of the run's: it was reported when the archive was listed.
+            continue;
+        }
+        if (!member) {
+            break;
+        }
         if (*member == preset.member) {
             bytes.member = archive_->ReadFile();
             bytes.inArchive = true;

@@ -10,4 +10,9 @@ namespace morvane::cli {
 // \n, \r, \t, \\, \" and \xHH for the other control bytes, as in C.
 std::string PrintablePath(std::string_view path);
 
+// A message as standard error shows it, on one line whatever the names in it hold: each
+// control character (a line break, the escape that starts a terminal's command) written as
+// \n, \r, \t or \xHH, as in C; every other byte as it is.
+std::string PrintableMessage(std::string_view message);
+
 } // namespace morvane::cli

@@ -3,6 +3,7 @@
 #include "cli/command_names.h"
 #include "cli/convert_command.h"
 #include "cli/path_list.h"
+#include "cli/printable_path.h"
 #include "engine/text/path.h"
 #include "platform/file_errors.h"
 #include "platform/files.h"
@@ -53,7 +54,8 @@ std::string NativePath(std::string path) {
 
 // A usage error: the message and the way to the help.
 int UsageError(std::ostream& err, const std::string& message) {
-    err << "morvane-cli: " << message << "\nRun \"morvane-cli --help\" for the commands.\n";
+    err << "morvane-cli: " << PrintableMessage(message)
+        << "\nRun \"morvane-cli --help\" for the commands.\n";
     return kExitUsage;
 }
 

@@ -25,6 +25,12 @@ private:
     std::unique_ptr<std::streambuf> buffer_;
 };
 
+// Opens the null device in place of each of the three standard streams the program was
+// started without, so that no file it opens takes their number (and text meant for the
+// terminal with it). Returns whether standard output was one of them: what is written there
+// is lost.
+bool ReopenClosedStandardStreams();
+
 // The program's arguments after its name, as UTF-8 (on Windows, read from the wide command
 // line, so that names the ANSI code page cannot spell arrive whole).
 std::vector<std::string> CommandLineArguments(int argc, char** argv);

@@ -4,6 +4,7 @@
 #include "engine/text/text.h"
 #include "platform/file_errors.h"
 #include "platform/files.h"
+#include "platform/interruption.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -193,7 +194,13 @@ std::optional<std::string> ArchiveReader::NextFile() {
         if (name == nullptr) {
             name = functions.entryPathname(entry);
         }
-        return std::string(name != nullptr ? name : "");
+        if (name == nullptr) {
+            throw UnreadableMemberName(
+                FullPathOf(path_),
+                "A member's name cannot be read (" +
+                    library_->ErrorOr("not in the code page the names were read in") + ")");
+        }
+        return std::string(name);
     }
 }
 
@@ -201,6 +208,8 @@ std::string ArchiveReader::ReadFile() {
     std::string bytes;
     std::array<char, 1 << 16> buffer{};
     for (;;) {
+        // A member is read a piece at a time, so that a request to stop is seen at once.
+        ThrowIfInterrupted();
         const la_ssize_t got =
             library_->functions.readData(library_->reader, buffer.data(), buffer.size());
         if (got < 0) {
@@ -208,6 +217,11 @@ std::string ArchiveReader::ReadFile() {
         }
         if (got == 0) {
             return bytes;
+        }
+        if (bytes.size() + static_cast<std::size_t>(got) > kLargestMember) {
+            throw FileOpenError(FullPathOf(path_), "A member larger than " +
+                                                       std::to_string(kLargestMember >> 20) +
+                                                       " MB, more than any preset holds");
         }
         bytes.append(buffer.data(), static_cast<std::size_t>(got));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/text/code_page.h"
+#include "platform/file_errors.h"
 
 #include <memory>
 #include <optional>
@@ -17,6 +18,17 @@ bool ArchivesAreRead();
 // or .tgz, in any case), as `path` writes it; empty for any other path.
 std::string_view ArchiveExtensionOf(std::string_view path);
 
+// The largest archive member read: presets hold kilobytes; a member past this size (a "zip
+// bomb" of gigabytes, say) is that member's failure rather than the whole memory's.
+inline constexpr std::size_t kLargestMember = std::size_t{256} << 20;
+
+// A member of an archive whose name cannot be read in the code page it is in: that member's
+// failure; the archive's other members can still be read.
+class UnreadableMemberName : public FileOpenError {
+public:
+    using FileOpenError::FileOpenError;
+};
+
 // The files of an archive, one after the other, read in place without unpacking anything to
 // disk. A member's name is its path inside the archive with "/" between folders, in UTF-8:
 // decoded as the archive says (a zip's UTF-8 flag), else by `codePage` when that is Chinese
@@ -30,9 +42,11 @@ public:
     ~ArchiveReader();
 
     // The next regular file's name, or none at the end. Throws FileOpenError for a damaged
-    // archive.
+    // archive, UnreadableMemberName for a name that cannot be decoded (the next call goes on
+    // with the member after it).
     std::optional<std::string> NextFile();
-    // The bytes of the file NextFile last named.
+    // The bytes of the file NextFile last named. Throws FileOpenError for a damaged archive or
+    // a member larger than kLargestMember, Interrupted when a request to stop came.
     std::string ReadFile();
 
 private:

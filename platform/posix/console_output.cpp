@@ -1,6 +1,9 @@
 #include "platform/console_output.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <iostream>
+#include <unistd.h>
 
 namespace morvane {
 namespace {
@@ -35,6 +38,22 @@ ConsoleStream::ConsoleStream(Which which)
 
 ConsoleStream::~ConsoleStream() {
     flush();
+}
+
+bool ReopenClosedStandardStreams() {
+    bool outputClosed = false;
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(stream, F_GETFD) != -1 || errno != EBADF) {
+            continue;
+        }
+        outputClosed = outputClosed || stream == STDOUT_FILENO;
+        const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (null >= 0 && null != stream) {
+            ::dup2(null, stream);
+            ::close(null);
+        }
+    }
+    return outputClosed;
 }
 
 std::vector<std::string> CommandLineArguments(int argc, char** argv) {

@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <dirent.h>
 #include <chrono>
 #include <climits>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <string>
@@ -90,9 +90,8 @@ std::string TemporaryNameBeside(const std::string& target, int attempt) {
     // The process's number, asked once: a batch writes thousands of files.
     static const pid_t kProcess = ::getpid();
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    return FolderOf(target) + "/" + std::string(kTemporaryPrefix) + std::to_string(kProcess) +
-           "-" + std::to_string(stamp) + "-" + std::to_string(attempt) +
-           std::string(kTemporarySuffix);
+    return FolderOf(target) + "/" + std::string(kTemporaryPrefix) + std::to_string(kProcess) + "-" +
+           std::to_string(stamp) + "-" + std::to_string(attempt) + std::string(kTemporarySuffix);
 }
 
 // Writes every byte, a chunk at a time, so that a request to stop is seen within one chunk.
@@ -110,7 +109,6 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path) {
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
 }
-
 
 // Opens a file without a name in the folder of `path`, or returns -1 where the system or the
 // file system has none. Such a file vanishes with the program unless linked to a name.

@@ -98,6 +98,11 @@ ConsoleStream::~ConsoleStream() {
     flush();
 }
 
+bool ReopenClosedStandardStreams() {
+    // A missing standard handle takes no number a file could reuse here: nothing to do.
+    return false;
+}
+
 std::vector<std::string> CommandLineArguments(int /*argc*/, char** /*argv*/) {
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);

@@ -161,8 +161,7 @@ class PendingFile {
 public:
     explicit PendingFile(const std::string& path) : path_(path) {
         wchar_t temporaryPath[MAX_PATH + 1] = {};
-        if (GetTempFileNameW(FolderOf(WideFromUtf8(path)).c_str(), L"mrv", 0, temporaryPath) ==
-            0) {
+        if (GetTempFileNameW(FolderOf(WideFromUtf8(path)).c_str(), L"mrv", 0, temporaryPath) == 0) {
             throw FileCreateError(FullPathOf(path), LastErrorText());
         }
         temporaryPath_ = temporaryPath;
@@ -233,8 +232,8 @@ std::optional<WrittenFile> WriteNewFile(const CandidateName& candidate,
     file.Write(content);
     for (std::size_t attempt = 1; !name.empty(); name = candidate(attempt++)) {
         if (file.TakeName(name, false)) {
-            return WrittenFile{IdentityOf(name, FILE_FLAG_OPEN_REPARSE_POINT).value_or(FileIdentity{}),
-                               name};
+            return WrittenFile{
+                IdentityOf(name, FILE_FLAG_OPEN_REPARSE_POINT).value_or(FileIdentity{}), name};
         }
     }
     return std::nullopt;

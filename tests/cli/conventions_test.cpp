@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <utility>
 
 namespace morvane::cli {
 namespace {
@@ -157,6 +159,21 @@ TEST(CliConventions, ShortDryRunQuietAndMkdir) {
     EXPECT_EQ(ReadFile(deep + "/good.xmp"), ReadFile(out / "good.xmp"));
 }
 
+// What a shell command prints on its standard output, and its exit status.
+std::pair<std::string, int> Shell(const std::string& command) {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return {"", -1};
+    }
+    std::string text;
+    std::array<char, 4096> buffer{};
+    for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+        text.append(buffer.data(), got);
+    }
+    const int status = ::pclose(pipe);
+    return {text, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
 // The real program, both streams into one pipe: each path comes before the summary.
 TEST(CliConventions, OnePipeKeepsTheOrderOfEvents) {
     const TempFolder in;
@@ -165,18 +182,44 @@ TEST(CliConventions, OnePipeKeepsTheOrderOfEvents) {
         in.Write(std::string(name) + ".lrtemplate", kPreset);
     }
     in.Write("web.lrtemplate", kWebTemplate);
-    const std::string command =
-        std::string(MORVANE_CLI) + " convert -o '" + out.path() + "' '" + in.path() + "' 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string text;
-    std::array<char, 4096> buffer{};
-    for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
-        text.append(buffer.data(), got);
-    }
-    EXPECT_EQ(::pclose(pipe), 0) << text;
+    const auto [text, status] = Shell(std::string(MORVANE_CLI) + " convert -o '" + out.path() +
+                                      "' '" + in.path() + "' 2>&1");
+    EXPECT_EQ(status, 0) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5) << text;
     EXPECT_TRUE(text.ends_with("Converted 3 of 4 presets, 1 skipped.\n")) << text;
+}
+
+// Output that cannot be written is a failure, named on standard error.
+TEST(CliConventions, LostOutputIsAFailure) {
+    const TempFolder in;
+    const TempFolder out;
+    in.Write("a.lrtemplate", kPreset);
+    const std::string cli = MORVANE_CLI;
+    for (const std::string& command :
+         {cli + " list '" + in.path() + "' 2>&1 >/dev/full",
+          cli + " list '" + in.path() + "' 2>&1 >&-",
+          cli + " convert --json -o '" + out.path() + "' '" + in.path() + "' 2>&1 >/dev/full"}) {
+        const auto [err, status] = Shell(command);
+        EXPECT_EQ(status, kExitSomeFailed) << command;
+        EXPECT_NE(err.find("morvane-cli: standard output could not be written"), std::string::npos)
+            << command << ": " << err;
+    }
+}
+
+// Names on standard error follow standard output's rule: a line break or an escape sequence in
+// a name is written as C writes it, so no name can fake a line or drive the terminal.
+TEST(CliConventions, MessagesEscapeTheControlCharactersOfNames) {
+    const TempFolder in;
+    const TempFolder out;
+    const std::string name = "x\nConverted 99 of 99 presets.\x1B[2J.lrtemplate";
+    const std::string broken =
+        in.Write(name, std::string("s = { value = { settings = { \0 } } }", 36));
+    const CliResult result = RunCli({"convert", "-o", out.path(), broken});
+    EXPECT_EQ(result.status, kExitSomeFailed);
+    EXPECT_EQ(result.err, "morvane-cli: Cannot read preset \"" + in.path() +
+                              "/x\\nConverted 99 of 99 presets.\\x1B[2J.lrtemplate\". line 1, "
+                              "column 30: unexpected '\\x00'\n"
+                              "Converted 0 of 1 preset, 1 failed.\n");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Preset packs as users have them: folder trees and archives of them, holding things that are
 // not develop presets, converted into the same tree, with groups named after their folders.
 #include "cli/cli_runner.h"
+#include "presets/archive_reader.h"
 #include "support/temp_folder.h"
 #include "support/xmp_reader.h"
 
@@ -217,6 +218,80 @@ TEST(PresetPack, MemberNamesNeverLeadOutOfTheArchivesFolder) {
               (std::vector<std::string>{out / "evil/a/b/y.xmp", out / "evil/etc/x.xmp",
                                         out / "evil/evil.xmp"}));
     EXPECT_EQ(out.Names(), std::vector<std::string>{"evil"});
+}
+
+// An archive's name less its extension is a folder inside the destination, or none: dots and
+// blanks at its ends go, so "...zip" does not lead to the destination's parent.
+TEST(PresetPack, AnArchivesNameNeverLeadsOutOfTheDestination) {
+    const struct {
+        std::string archive;
+        std::string written;
+    } cases[] = {{"...zip", "w.xmp"},
+                 {"..zip", "w.xmp"},
+                 {".zip", "w.xmp"},
+                 {" .. .zip", "w.xmp"},
+                 {"..pack..zip", "pack/w.xmp"}};
+    for (const auto& [archive, written] : cases) {
+        SCOPED_TRACE(archive);
+        const TempFolder in;
+        const TempFolder out;
+        WriteArchive(in / archive, "zip", {{"w.lrtemplate", Preset("W")}});
+        const std::string destination = out.MakeFolder("dest");
+        const CliResult result = RunCli({"convert", "-o", destination, in / archive});
+        EXPECT_EQ(result.status, kExitSuccess) << result.err;
+        EXPECT_EQ(result.out, destination + "/" + written + "\n");
+        EXPECT_EQ(out.Names(), std::vector<std::string>{"dest"});
+    }
+}
+
+// Each input fails on its own: an archive that is none, a damaged one, a member whose name
+// cannot be read in the code page given; the rest converts, and the run says it failed.
+TEST(PresetPack, OneBadInputFailsAloneAndTheOthersConvert) {
+    const TempFolder in;
+    const TempFolder out;
+    const std::string single = in.Write("single.lrtemplate", Preset("Single"));
+    const std::string fake = in.Write("fake.zip", "just some text");
+    WriteArchive(in / "ok.zip", "zip", {{"a.lrtemplate", Preset("A")}});
+    // Two names not marked as UTF-8: one GBK can read (中), one it cannot (81 7F).
+    WriteArchive(in / "names.zip", "zip",
+                 {{"QQ.lrtemplate", Preset("Q")}, {"RR.lrtemplate", Preset("R")}});
+    std::string names = ReadFile(in / "names.zip");
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"QQ", "\x81\x7F"},
+                                   std::pair<std::string, std::string>{"RR", "\xD6\xD0"}}) {
+        for (auto at = names.find(from + ".lrt"); at != std::string::npos;
+             at = names.find(from + ".lrt", at)) {
+            names.replace(at, 2, to);
+        }
+    }
+    const std::string patched = in.Write("names.zip", names);
+    const CliResult result = RunCli(
+        {"convert", "--code-page", "936", "-o", out.path(), single, fake, in / "ok.zip", patched});
+    EXPECT_EQ(result.status, kExitSomeFailed);
+    EXPECT_EQ(Lines(result.out), (std::vector<std::string>{out / "names/\xE4\xB8\xAD.xmp",
+                                                           out / "ok/a.xmp", out / "single.xmp"}));
+    EXPECT_NE(result.err.find("Cannot open file \"" + fake + "\""), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("Cannot open file \"" + patched + "\". A member's name cannot be"),
+              std::string::npos)
+        << result.err;
+    EXPECT_TRUE(result.err.ends_with("Converted 3 of 3 presets; 2 inputs could not be read.\n"))
+        << result.err;
+    const CliResult listed = RunCli({"list", "--code-page", "936", fake, in / "ok.zip"});
+    EXPECT_EQ(listed.status, kExitSomeFailed);
+    EXPECT_EQ(listed.out, "ok/a.lrtemplate\n");
+}
+
+// A member larger than any preset (a "zip bomb") fails alone, without taking the memory.
+TEST(PresetPack, AHugeMemberFailsAlone) {
+    const TempFolder in;
+    const TempFolder out;
+    WriteArchive(in / "bomb.zip", "zip",
+                 {{"huge.lrtemplate", std::string(kLargestMember + 1, ' ')},
+                  {"fine.lrtemplate", Preset("Fine")}});
+    const CliResult result = RunCli({"convert", "-o", out.path(), in / "bomb.zip"});
+    EXPECT_EQ(result.status, kExitSomeFailed);
+    EXPECT_EQ(result.out, out / "bomb/fine.xmp\n");
+    EXPECT_NE(result.err.find("A member larger than 256 MB"), std::string::npos) << result.err;
 }
 
 TEST(PresetPack, ExistingFilesAreReplacedKeptOrLeftBeside) {

@@ -142,8 +142,18 @@ TEST(DestinationSafety, MissingAndUnreadableFoldersAreErrorsNamingThem) {
     const CliResult list = RunCliAsNobody({"list", locked});
     EXPECT_EQ(list.status, kExitSomeFailed);
     EXPECT_EQ(list.err, "morvane-cli: " + reason);
-    ::chmod(locked.c_str(), 0700);
     EXPECT_TRUE(out.Names().empty());
+    // Walking a tree, a subfolder that cannot be read fails alone; the rest converts.
+    in.MakeFolder("open");
+    in.Write("open/y.lrtemplate", kPreset);
+    const TempFolder anyone;
+    ::chmod(anyone.path().c_str(), 0777);
+    const CliResult tree = RunCliAsNobody({"convert", "-r", "-o", anyone.path(), in.path()});
+    EXPECT_EQ(tree.status, kExitSomeFailed);
+    EXPECT_NE(tree.err.find("morvane-cli: " + reason), std::string::npos) << tree.err;
+    EXPECT_NE(tree.err.find("; 1 input could not be read.\n"), std::string::npos) << tree.err;
+    EXPECT_EQ(anyone.Names(), (std::vector<std::string>{"a.xmp", "open"}));
+    ::chmod(locked.c_str(), 0700);
 }
 
 TEST(DestinationSafety, PathsWithLineBreaksStayOnePerLine) {

@@ -4,12 +4,12 @@
 // runs into one folder at once: no file is lost.
 #include "support/temp_folder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <algorithm>
 #include <random>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -149,8 +149,8 @@ TEST_F(InterruptedRun, AKilledReplacementLeavesNothingTheNextRunKeeps) {
         Wait(child);
         CheckOutputs(out);
     }
-    ASSERT_TRUE(WIFEXITED(
-        Wait(Start({"convert", "--flavour", "modern", "-o", out.path(), in.path()}))));
+    ASSERT_TRUE(
+        WIFEXITED(Wait(Start({"convert", "--flavour", "modern", "-o", out.path(), in.path()}))));
     const std::vector<std::string> temporary = CheckOutputs(out);
     EXPECT_TRUE(temporary.empty()) << temporary.front();
     EXPECT_EQ(out.Names().size(), static_cast<std::size_t>(kSmall + kLarge));

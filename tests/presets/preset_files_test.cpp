@@ -68,7 +68,8 @@ TEST(WholeFiles, ContentIsMadeOnceAndANewFileReplacesNothing) {
 
     temp.Write("a.xmp", "mine");
     temp.Write("a (2).xmp", "mine too");
-    const std::vector<std::string> offered = {temp / "a.xmp", temp / "a (2).xmp", temp / "a (3).xmp"};
+    const std::vector<std::string> offered = {temp / "a.xmp", temp / "a (2).xmp",
+                                              temp / "a (3).xmp"};
     const auto candidates = [&offered](std::size_t attempt) {
         return attempt < offered.size() ? offered[attempt] : std::string();
     };
@@ -83,8 +84,8 @@ TEST(WholeFiles, ContentIsMadeOnceAndANewFileReplacesNothing) {
     EXPECT_EQ(test::ReadFile(temp / "a (3).xmp"), "new preset");
     // Every name taken: nothing written, nothing left behind.
     EXPECT_FALSE(WriteNewFile(candidates, content).has_value());
-    EXPECT_EQ(temp.Names(), (std::vector<std::string>{"a (2).xmp", "a (3).xmp", "a.xmp",
-                                                      "taken.xmp"}));
+    EXPECT_EQ(temp.Names(),
+              (std::vector<std::string>{"a (2).xmp", "a (3).xmp", "a.xmp", "taken.xmp"}));
 }
 
 TEST(ReadWholeFile, ReportsTheFullPathAndTheSystemReason) {
