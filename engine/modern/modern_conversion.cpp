@@ -4,6 +4,7 @@
 #include "engine/modern/lua_table.h"
 #include "engine/modern/name_set.h"
 #include "engine/modern/settings_writer.h"
+#include "engine/modern/text_losses.h"
 #include "engine/modern/xmp_writer.h"
 #include "engine/text/byte_hash.h"
 
@@ -262,6 +263,16 @@ ConversionReport ModernConversion::WriteTo(const ByteSink& write, bool wantRepor
     AppendAttribute(text, kSettingIndent, "HasSettings", "True");
     if (!writer.met.settingsMark && wantReport) {
         report.defaults.push_back("HasSettings");
+    }
+    if (wantReport) {
+        for (const auto& [what, written] :
+             {std::pair{"Name (the title)", &title_}, std::pair{"Group", &group_}}) {
+            TextLosses losses;
+            losses.Add(*written);
+            if (std::string note = losses.Note(what); !note.empty()) {
+                report.leftBehind.push_back(std::move(note));
+            }
+        }
     }
     text += ">\n";
     // The names Lightroom writes, the short and sort names and the description empty.

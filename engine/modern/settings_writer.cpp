@@ -2,6 +2,7 @@
 
 #include "engine/modern/camera_raw_notation.h"
 #include "engine/modern/parts_in_order.h"
+#include "engine/modern/text_losses.h"
 #include "engine/modern/xmp_writer.h"
 #include "engine/text/xml_value.h"
 
@@ -11,38 +12,19 @@
 namespace morvane {
 namespace {
 
-// Adds to `found` the control bytes that XML cannot carry (so that writing leaves them out) in
-// the texts of `value` and of the values inside it, each once, in order of appearance.
-void CollectUnwritableControls(const LuaValue& value, std::string& found) {
-    for (const char byte : value.Text()) {
-        if (IsDroppedFromXml(byte) && found.find(byte) == std::string::npos) {
-            found.push_back(byte);
-        }
-    }
+// Adds the texts of `value`, and of the values inside it, to what may lose bytes in XML.
+void AddTexts(const LuaValue& value, TextLosses& losses) {
+    losses.Add(value.Text());
     for (const LuaField field : value.Fields()) {
-        CollectUnwritableControls(field.Value(), found);
+        AddTexts(field.Value(), losses);
     }
 }
 
-// What the report says of a setting whose texts lose control bytes, or empty when none do.
-std::string DroppedControlsNote(std::string_view key, const LuaValue& value) {
-    std::string found;
-    CollectUnwritableControls(value, found);
-    if (found.empty()) {
-        return {};
-    }
-    constexpr char kHex[] = "0123456789ABCDEF";
-    std::string note(key);
-    note += found.size() == 1 ? " (the control character " : " (the control characters ";
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        const auto code = static_cast<unsigned char>(found[i]);
-        note += i == 0 ? "" : ", ";
-        note += "0x";
-        note.push_back(kHex[code >> 4]);
-        note.push_back(kHex[code & 0x0F]);
-    }
-    note += " left out of its text, as XML cannot hold them)";
-    return note;
+// What the report says of a setting whose texts lose bytes, or empty when none do.
+std::string TextLossNote(std::string_view key, const LuaValue& value) {
+    TextLosses losses;
+    AddTexts(value, losses);
+    return losses.Note(key);
 }
 
 // Appends a setting written as a list.
@@ -112,7 +94,7 @@ void SettingsWriter::Setting(const LuaField& field) {
         return;
     }
     report_->carried.emplace_back(key);
-    if (std::string note = DroppedControlsNote(key, setting); !note.empty()) {
+    if (std::string note = TextLossNote(key, setting); !note.empty()) {
         report_->leftBehind.push_back(std::move(note));
     }
 }

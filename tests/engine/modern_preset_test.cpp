@@ -100,6 +100,35 @@ TEST(ConvertModern, RefusesWhatIsNoDevelopPresetAndReportsWhatItCannotPlace) {
     EXPECT_NE(converted.bytes.find("crs:Tint=\"+2\""), std::string::npos);
 }
 
+// Whatever XML cannot hold of a title, a group or a setting's text is named in the report.
+TEST(ConvertModern, TextsXmlCannotHoldAreReported) {
+    const struct {
+        std::string preset;
+        std::string group;
+        std::string note;
+    } cases[] = {
+        {"s = { title = \"t\\1i\\0tle\", value = { settings = { } } }", "",
+         "Name (the title) (the control characters 0x01, 0x00 left out of its text, as XML "
+         "cannot hold them)"},
+        {"s = { title = \"end\\u{FFFF}\", value = { settings = { } } }", "",
+         "Name (the title) (the noncharacter U+FFFF written as references to its bytes, as XML "
+         "cannot hold them)"},
+        {"s = { value = { settings = { } } }", "Mine\x07",
+         "Group (the control character 0x07 left out of its text, as XML cannot hold them)"},
+        {"s = { value = { settings = { Label = \"\\u{FFFE}\" } } }", "",
+         "Label (the noncharacter U+FFFE written as references to its bytes, as XML cannot hold "
+         "them)"},
+    };
+    for (const auto& [preset, group, note] : cases) {
+        const Converted converted = Convert(Output::Modern, preset,
+                                            {.codePage = CodePage::SingleByte(),
+                                             .fallbackTitle = "x",
+                                             .wantReport = true,
+                                             .group = group});
+        EXPECT_EQ(converted.report.leftBehind, std::vector<std::string>{note}) << preset;
+    }
+}
+
 // A setting given twice keeps its last value in the file as in the report; control characters
 // that XML cannot hold are left out of the file and named in the report.
 TEST(ConvertModern, TheFileAndTheReportAgree) {
