@@ -196,12 +196,14 @@ private:
                  exists && options_.existing == Existing::Replace ? "replaced" : "", nullptr);
             return Outcome::Converted;
         }
-        // The tree's folders, each made once; what a killed run left in them goes.
-        if (madeFolders_.insert(preset.relativeFolder).second) {
+        // The tree's folders, each made once (one that cannot be made is tried again for the
+        // next preset in it, never written into); what a killed run left in them goes.
+        if (!madeFolders_.contains(preset.relativeFolder)) {
             if (!preset.relativeFolder.empty()) {
-                CreateFoldersFor(destination);
+                CreateFoldersInside(options_.destinationFolder, preset.relativeFolder);
             }
             RemoveStaleTemporaries(JoinPath(options_.destinationFolder, preset.relativeFolder));
+            madeFolders_.insert(preset.relativeFolder);
         }
         ConversionReport streamedReport;
         const FileContent content =

@@ -80,6 +80,12 @@ std::optional<FileIdentity> IdentityOfEntry(const std::string& path);
 // FileCreateError naming `path` when one cannot be created.
 void CreateFoldersFor(const std::string& path);
 
+// Creates the folders of `relative` (parted by the system's delimiter) inside `base`, one in
+// the other, that do not exist yet, never following a symbolic link on the way: a link planted
+// inside `base` cannot lead what is written there elsewhere. Throws FileCreateError naming the
+// folder that cannot be created or entered.
+void CreateFoldersInside(const std::string& base, const std::string& relative);
+
 // True when the file system reports the path as a folder. Empty text is no folder.
 bool FolderExists(const std::string& path);
 

@@ -280,4 +280,35 @@ void CreateFoldersFor(const std::string& path) {
     }
 }
 
+void CreateFoldersInside(const std::string& base, const std::string& relative) {
+    std::wstring reached = WideFromUtf8(base);
+    const std::wstring parts = WideFromUtf8(relative);
+    for (std::size_t start = 0; start < parts.size();) {
+        std::size_t end = parts.find_first_of(L"\\/", start);
+        end = end == std::wstring::npos ? parts.size() : end;
+        const std::wstring part = parts.substr(start, end - start);
+        start = end + 1;
+        if (part.empty()) {
+            continue;
+        }
+        if (reached.empty() || (reached.back() != L'\\' && reached.back() != L'/')) {
+            reached += L'\\';
+        }
+        reached += part;
+        if (!CreateDirectoryW(reached.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+            throw FileCreateError(FullPathOf(Utf8FromWide(reached)), LastErrorText());
+        }
+        // A junction or a symbolic link to a folder is not entered.
+        const DWORD attributes = GetFileAttributesW(reached.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            throw FileCreateError(FullPathOf(Utf8FromWide(reached)),
+                                  attributes == INVALID_FILE_ATTRIBUTES
+                                      ? LastErrorText()
+                                      : "A link, which is not followed inside the destination "
+                                        "folder");
+        }
+    }
+}
+
 } // namespace morvane

@@ -100,6 +100,31 @@ TEST(DestinationSafety, ALinkPlantedAtTheDestinationIsReplacedAndItsTargetLeftAl
     EXPECT_NE(ReadFile(home / "pack/Foo.xmp").find("crs:Exposure=\"0.35\""), std::string::npos);
 }
 
+// A link planted inside the destination is not followed when a tree's folders are made there:
+// the presets of that folder fail, naming it, and nothing is written where it leads.
+TEST(DestinationSafety, ALinkPlantedAmongTheDestinationsFoldersIsNotFollowed) {
+    const TempFolder home;
+    home.MakeFolder("in");
+    home.MakeFolder("in/a");
+    home.MakeFolder("in/a/b");
+    home.Write("in/a/b/w.lrtemplate", kPreset);
+    home.Write("in/a/b/v.lrtemplate", kPreset);
+    home.MakeFolder("in/c");
+    home.Write("in/c/u.lrtemplate", kPreset);
+    const std::string elsewhere = home.MakeFolder("elsewhere");
+    const std::string destination = home.MakeFolder("out");
+    std::filesystem::create_symlink("../elsewhere", home / "out/a");
+    const CliResult result = RunCli({"convert", "-r", "-o", destination, home / "in"});
+    EXPECT_EQ(result.status, kExitSomeFailed);
+    EXPECT_EQ(result.out, destination + "/c/u.xmp\n");
+    EXPECT_NE(result.err.find("Cannot create file \"" + destination +
+                              "/a\". A symbolic link, which is not followed"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("Converted 1 of 3 presets, 2 failed."), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+}
+
 TEST(DestinationSafety, AReplacedPresetKeepsItsOwnerAndLosesSetIdBits) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only the superuser can replace another user's preset";
