@@ -352,6 +352,64 @@ TEST(PresetPack, ADryRunSaysWhatWouldHappenAndWritesNothing) {
     EXPECT_EQ(ReadFile(out / "Warm/Sunset.xmp"), "mine");
 }
 
+// A dry run takes the decisions of the run it stands for: the same counts, the same status,
+// the same names, whatever the presets and the folder hold.
+TEST(PresetPack, ADryRunPredictsTheRun) {
+    const TempFolder in;
+    in.Write("good.lrtemplate", Preset("Good"));
+    in.Write("broken.lrtemplate", "s = { value = { settings = { Exposure = } } }");
+    in.Write("bare.lrtemplate", "s = { value = { } }");
+    in.Write("print.lrtemplate", Preset("Print", "Print"));
+    in.Write("mine.xmp", "a Camera Raw preset of the user's own");
+    WriteArchive(in / "twice.zip", "zip",
+                 {{"a/same.lrtemplate", Preset("A")}, {"b/same.lrtemplate", Preset("B")}});
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> inputs;
+    } cases[] = {
+        {{}, {in.path()}},
+        {{"--existing", "skip"}, {in / "twice.zip"}},
+        {{"--existing", "rename"}, {in / "good.lrtemplate", in / "good.lrtemplate"}},
+        {{"--flavour", "old"}, {in.path()}},
+        {{}, {in / "mine.xmp"}},
+    };
+    for (const auto& [args, inputs] : cases) {
+        const TempFolder out;
+        // What is there already: the first output's name taken.
+        out.Write("good.xmp", "taken");
+        // A preset named into its own folder would be written over itself.
+        const bool intoItsFolder = inputs.front() == in / "mine.xmp";
+        std::vector<std::string> command = {"convert", "-o",
+                                            intoItsFolder ? in.path() : out.path()};
+        command.insert(command.end(), args.begin(), args.end());
+        command.insert(command.end(), inputs.begin(), inputs.end());
+        std::vector<std::string> dryCommand = command;
+        dryCommand.insert(dryCommand.begin() + 1, "--dry-run");
+        const CliResult dry = RunCli(dryCommand);
+        const CliResult real = RunCli(command);
+        SCOPED_TRACE(dry.out + dry.err + "\n--- the run:\n" + real.out + real.err);
+        EXPECT_EQ(dry.status, real.status);
+        const auto summary = [](const std::string& err, const std::string& start) {
+            const auto at = err.find(start);
+            return at == std::string::npos
+                       ? std::string()
+                       : err.substr(at + start.size(), err.find('\n', at) - at - start.size());
+        };
+        EXPECT_EQ(summary(dry.err, "Would convert "), summary(real.err, "Converted "));
+        // The names written are the names foretold.
+        std::vector<std::string> foretold;
+        for (const std::string& line : Lines(dry.out)) {
+            for (const std::string start : {"would write ", "would replace "}) {
+                if (line.starts_with(start)) {
+                    foretold.push_back(line.substr(start.size()));
+                }
+            }
+        }
+        std::sort(foretold.begin(), foretold.end());
+        EXPECT_EQ(foretold, Lines(real.out));
+    }
+}
+
 TEST(PresetPack, JsonGivesOneObjectPerPreset) {
     const TempFolder in;
     const TempFolder out;
