@@ -15,7 +15,6 @@
 #include <fcntl.h>
 #include <optional>
 #include <string>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -23,20 +22,6 @@
 
 namespace morvane {
 namespace {
-
-// Files from this size on are mapped rather than read.
-constexpr std::size_t kSmallestMappedFile = std::size_t{1} << 20;
-
-#ifdef MAP_POPULATE
-// The whole mapping is set up at once rather than page by page as it is read.
-constexpr int kMapWhole = MAP_POPULATE;
-#else
-constexpr int kMapWhole = 0;
-#endif
-
-void Unmap(const char* data, std::size_t size) {
-    ::munmap(const_cast<char*>(data), size);
-}
 
 // Closes a descriptor when it goes out of scope.
 class Descriptor {
@@ -344,21 +329,10 @@ FileBytes ReadWholeFile(const std::string& path) {
     if (!S_ISREG(info.st_mode)) {
         throw FileOpenError(FullPathOf(path), kNotARegularFile);
     }
-    // A large file is mapped rather than read: the pages the system already holds are used as
-    // they are. (Should the file be cut short while it is mapped, reading the lost part ends
-    // the program; no output is then left half-written, as every output is written aside
-    // first.)
+    // Read straight into memory sized by what the file says it holds (never mapped: a file cut
+    // short while mapped would end the program at its next read; read, a file that shrinks is
+    // just shorter); a file that says it is empty (some system files do) is read to its end.
     const auto size = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
-    if (size >= kSmallestMappedFile) {
-        void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | kMapWhole, file.get(), 0);
-        if (mapped != MAP_FAILED) {
-            FileBytes bytes(static_cast<const char*>(mapped), size, Unmap);
-            bytes.WarmPagesAhead();
-            return bytes;
-        }
-    }
-    // Others are read straight into memory sized by what the file says it holds; a file that
-    // says it is empty (some system files do) is read to its end.
     FileBytes bytes;
     bytes.Grow(size + 1);
     for (;;) {

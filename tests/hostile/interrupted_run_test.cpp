@@ -9,6 +9,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
 #include <spawn.h>
@@ -154,6 +155,30 @@ TEST_F(InterruptedRun, AKilledReplacementLeavesNothingTheNextRunKeeps) {
     const std::vector<std::string> temporary = CheckOutputs(out);
     EXPECT_TRUE(temporary.empty()) << temporary.front();
     EXPECT_EQ(out.Names().size(), static_cast<std::size_t>(kSmall + kLarge));
+}
+
+// Large presets cut short while a run reads them: each is converted as it was read, or fails;
+// the run itself always ends with its summary, never by a signal.
+TEST(ShrinkingSources, ARunReadingFilesCutShortEndsNormally) {
+    const TempFolder in;
+    const TempFolder out;
+    std::vector<std::string> sources;
+    for (int i = 0; i < 12; ++i) {
+        std::string name = "large";
+        name.append(std::to_string(i)).append(".lrtemplate");
+        sources.push_back(in.Write(name, Preset(60000)));
+    }
+    for (int round = 0; round < 3; ++round) {
+        const pid_t child = Start({"convert", "-o", out.path(), in.path()});
+        for (const std::string& source : sources) {
+            ::truncate(source.c_str(), 100);
+        }
+        const int status = Wait(child);
+        EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        for (const std::string& source : sources) {
+            std::ofstream(source, std::ios::binary | std::ios::trunc) << Preset(60000);
+        }
+    }
 }
 
 std::vector<std::string> LinesOf(const std::string& text) {
