@@ -39,6 +39,12 @@ LineList LiteralConvertLines(const LineList& templateLines, std::size_t headerCo
     LineList output(templateLines.begin(),
                     templateLines.begin() + static_cast<std::ptrdiff_t>(headerCount));
     ToneCurve curve = ToneCurve::Linear;
+    // Each source line trimmed and lowered, once: the same for every template line.
+    std::vector<std::string> lowered;
+    lowered.reserve(sourceLines.size());
+    for (const auto& sourceLine : sourceLines) {
+        lowered.push_back(LowerAscii(TrimBlanks(sourceLine)));
+    }
     for (std::size_t i = headerCount; i < templateLines.size(); ++i) {
         const std::string& line = templateLines[i];
         const std::string t = TrimBlanks(line);
@@ -46,11 +52,10 @@ LineList LiteralConvertLines(const LineList& templateLines, std::size_t headerCo
         const std::string key = CopyText(t, 5, e - 5);
         const std::string k = LowerAscii(key);
         bool matched = false;
-        for (const auto& sourceLine : sourceLines) {
+        for (const std::string& s : lowered) {
             if (t.starts_with("xmlns:")) {
                 break;
             }
-            const std::string s = LowerAscii(TrimBlanks(sourceLine));
             if (FindText(k, s) == 0) {
                 continue;
             }
