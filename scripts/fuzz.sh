@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Runs each named libFuzzer target of BUILD_DIR for SECONDS seconds (convert four times as
-# long), starting from the seed
-# corpus in fuzz/corpus/<target>. New inputs go to BUILD_DIR/corpus/<target>, crashing ones
-# to BUILD_DIR/artifacts. Fails on the first target that finds a crash or a broken property.
+# long), starting from the seed corpus in fuzz/corpus/<target>. New inputs go to
+# BUILD_DIR/corpus/<target>, crashing ones to BUILD_DIR/artifacts. Fails on the first target that finds a crash or a broken property.
 # Usage: scripts/fuzz.sh BUILD_DIR SECONDS TARGET...
 set -euo pipefail
 build=$1
