@@ -1,6 +1,7 @@
 #include "engine/modern/modern_conversion.h"
 
 #include "engine/modern/camera_raw_notation.h"
+#include "engine/modern/left_out_settings.h"
 #include "engine/modern/lua_table.h"
 #include "engine/modern/name_set.h"
 #include "engine/modern/settings_writer.h"
@@ -50,18 +51,22 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kHeader 
     {"Version", kFormatVersion},
 }};
 
-// The settings' names the first reading looks out for: the header's, then these two.
+// The settings' names the first reading looks out for: the header's, these three, then the
+// switches of other settings' effect.
 enum Watched : std::size_t {
     kProcessVersion = kHeader.size(),
     kOverrideLookVignette,
-    kWatchedCount,
+    kLook,
+    kFirstSwitch,
+    kWatchedCount = kFirstSwitch + LeftOutSettings::kSwitches.size(),
 };
 const NameSet kWatchedNames = [] {
     std::vector<std::string_view> names;
     for (const auto& [name, written] : kHeader) {
         names.push_back(name);
     }
-    names.insert(names.end(), {"ProcessVersion", "OverrideLookVignette"});
+    names.insert(names.end(), {"ProcessVersion", "OverrideLookVignette", "Look"});
+    names.insert(names.end(), LeftOutSettings::kSwitches.begin(), LeftOutSettings::kSwitches.end());
     return NameSet(std::move(names));
 }();
 
@@ -112,6 +117,7 @@ public:
         }
         watched.fill(false);
         processVersion.reset();
+        leftOut = {};
         partStarts.assign(1, {fieldsAt, 0});
         named_ = 0;
     }
@@ -137,6 +143,9 @@ public:
             return;
         }
         watched[static_cast<std::size_t>(found)] = true;
+        if (static_cast<std::size_t>(found) >= kFirstSwitch) {
+            leftOut.Set(static_cast<std::size_t>(found) - kFirstSwitch, field.Value());
+        }
         if (found == kProcessVersion) {
             // The last one counts, and only a scalar is written.
             const LuaValue value = field.Value();
@@ -151,6 +160,7 @@ public:
     SettingNames names;
     std::array<bool, kWatchedCount> watched{};
     std::optional<std::string> processVersion;
+    LeftOutSettings leftOut;
     // Where the table's parts start, and where it ends.
     std::vector<SettingsPartStart> partStarts;
     std::size_t settingsEnd = 0;
@@ -207,6 +217,8 @@ ModernConversion::ModernConversion(std::string_view sourceBytes, std::string_vie
     survey.names.Finish();
     names_ = std::move(survey.names);
     setsOverrideLookVignette_ = survey.watched[kOverrideLookVignette];
+    setsLook_ = survey.watched[kLook];
+    leftOut_ = survey.leftOut;
 
     head_ = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\" x:xmptk=\"Adobe XMP Core 5.6-c140 79.160451, "
             "2017/05/06-01:08:21        \">\n"
@@ -242,20 +254,23 @@ ConversionReport ModernConversion::WriteTo(const ByteSink& write, bool wantRepor
     if (wantReport) {
         report.defaults.assign(headDefaults_.begin(), headDefaults_.end());
     }
-    SettingsWriter writer(kept_ ? Walk::Everything : Walk::Attributes, names_, 0, &write,
+    SettingsWriter writer(kept_ ? Walk::Everything : Walk::Attributes, names_, leftOut_, 0, &write,
                           wantReport ? &report : nullptr);
     writer.Pending().reserve(std::min(source_.size(), kPieceSize) + head_.size() + 4096);
     writer.Pending() = head_;
     if (kept_) {
         Visit(LuaValue(*kept_, keptSettings_), writer);
     } else {
-        WriteAttributesInParts(source_, partStarts_, settingsEnd_, names_, writer, write,
+        WriteAttributesInParts(source_, partStarts_, settingsEnd_, names_, leftOut_, writer, write,
                                wantReport ? &report : nullptr);
     }
 
     std::string& text = writer.Pending();
+    // Lightroom says whether the preset's post-crop vignette stands in for a look's own: it does
+    // unless its amount is 0.
     if (writer.met.vignette && !setsOverrideLookVignette_) {
-        AppendAttribute(text, kSettingIndent, "OverrideLookVignette", "True");
+        AppendAttribute(text, kSettingIndent, "OverrideLookVignette",
+                        leftOut_.IsOff("PostCropVignetteAmount") ? "False" : "True");
         if (wantReport) {
             report.defaults.push_back("OverrideLookVignette (added as Lightroom adds it)");
         }
@@ -281,20 +296,27 @@ ConversionReport ModernConversion::WriteTo(const ByteSink& write, bool wantRepor
     AppendLanguageAlternative(text, "SortName", "");
     AppendLanguageAlternative(text, "Group", group_);
     AppendLanguageAlternative(text, "Description", "");
+    // A preset without a look of its own says so with an empty one, as Lightroom writes it.
+    const std::string_view noLook = setsLook_ ? "" : "   <crs:Look\n    crs:Name=\"\"/>\n";
+    if (wantReport && !setsLook_) {
+        report.defaults.push_back("Look (an empty one, as Lightroom writes for a preset without)");
+    }
     constexpr std::string_view kEnd = "  </rdf:Description>\n </rdf:RDF>\n</x:xmpmeta>\n";
     if (kept_) {
         // A small preset's output goes over in one piece.
         text += writer.lists;
+        text += noLook;
         text += kEnd;
         writer.HandOver();
         return report;
     }
     writer.HandOver();
     if (writer.met.lists) {
-        SettingsWriter lists(Walk::Lists, names_, 0, &write, nullptr);
+        SettingsWriter lists(Walk::Lists, names_, leftOut_, 0, &write, nullptr);
         ReadLuaSettingsPart(source_, partStarts_.front().at, settingsEnd_, lists);
         lists.HandOver();
     }
+    write(noLook);
     write(kEnd);
     return report;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/conversion.h"
+#include "engine/modern/left_out_settings.h"
 #include "engine/modern/lua_table.h"
 #include "engine/modern/setting_names.h"
 #include "engine/modern/settings_writer.h"
@@ -53,6 +54,9 @@ private:
     std::vector<SettingsPartStart> partStarts_;
     std::size_t settingsEnd_ = 0;
     bool setsOverrideLookVignette_ = false;
+    bool setsLook_ = false;
+    // What Lightroom leaves out of this preset.
+    LeftOutSettings leftOut_;
     std::string title_;
     std::string group_;
 };

@@ -59,7 +59,12 @@ void SettingsWriter::Setting(const LuaField& field) {
         return;
     }
     const LuaValue setting = field.Value();
-    const Placed placed = Place(field);
+    Placed placed = Place(field);
+    if (placed.placement == Placement::Attribute) {
+        if (const std::string_view reason = leftOut_.Reason(key, setting); !reason.empty()) {
+            placed = {Placement::LeftBehind, reason};
+        }
+    }
     const bool list =
         placed.placement == Placement::PointList || placed.placement == Placement::List;
     met.lists = met.lists || list;
@@ -113,8 +118,8 @@ void SettingsWriter::HandOverFull() {
 
 void WriteAttributesInParts(std::string_view preset, const std::vector<SettingsPartStart>& starts,
                             std::size_t settingsEnd, const SettingNames& names,
-                            SettingsWriter& writer, const ByteSink& write,
-                            ConversionReport* report) {
+                            const LeftOutSettings& leftOut, SettingsWriter& writer,
+                            const ByteSink& write, ConversionReport* report) {
     const auto partEnd = [&](std::size_t part) {
         return part + 1 < starts.size() ? starts[part + 1].at : settingsEnd;
     };
@@ -130,7 +135,7 @@ void WriteAttributesInParts(std::string_view preset, const std::vector<SettingsP
         },
         [&](std::size_t part) {
             PartWritten written;
-            SettingsWriter apart(Walk::Attributes, names, starts[part].ordinal, nullptr,
+            SettingsWriter apart(Walk::Attributes, names, leftOut, starts[part].ordinal, nullptr,
                                  report != nullptr ? &written.report : nullptr);
             {
                 const std::lock_guard lock(sparesMutex);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/conversion.h"
+#include "engine/modern/left_out_settings.h"
 #include "engine/modern/lua_table.h"
 #include "engine/modern/setting_names.h"
 #include "engine/modern/setting_placement.h"
@@ -41,14 +42,15 @@ struct SettingsMet {
 };
 
 // Writes each setting of the table Lua keeps (or of a part of it) it is handed, in order.
-// `names` tells the settings given again later, which are left behind.
+// `names` tells the settings given again later, which are left behind; `leftOut` those Lightroom
+// leaves out.
 class SettingsWriter : public SettingsVisitor {
 public:
     // `firstOrdinal` counts the named settings before the first one walked; `write`, when
     // given, takes the output in pieces as it is made, else it waits whole in `Pending`.
-    SettingsWriter(Walk walk, const SettingNames& names, std::uint32_t firstOrdinal,
-                   const ByteSink* write, ConversionReport* report)
-        : walk_(walk), names_(names), write_(write),
+    SettingsWriter(Walk walk, const SettingNames& names, const LeftOutSettings& leftOut,
+                   std::uint32_t firstOrdinal, const ByteSink* write, ConversionReport* report)
+        : walk_(walk), names_(names), leftOut_(leftOut), write_(write),
           report_(walk == Walk::Lists ? nullptr : report), ordinal_(firstOrdinal) {}
 
     // The walks go over one settings table's fields alone.
@@ -79,6 +81,7 @@ private:
 
     const Walk walk_;
     const SettingNames& names_;
+    const LeftOutSettings& leftOut_;
     const ByteSink* write_;
     ConversionReport* report_;
     std::uint32_t ordinal_;
@@ -102,7 +105,7 @@ struct SettingsPartStart {
 // the settings' order.
 void WriteAttributesInParts(std::string_view preset, const std::vector<SettingsPartStart>& starts,
                             std::size_t settingsEnd, const SettingNames& names,
-                            SettingsWriter& writer, const ByteSink& write,
-                            ConversionReport* report);
+                            const LeftOutSettings& leftOut, SettingsWriter& writer,
+                            const ByteSink& write, ConversionReport* report);
 
 } // namespace morvane

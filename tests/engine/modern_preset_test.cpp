@@ -28,7 +28,11 @@ TEST(ConvertModern, WritesEverySettingAsLightroomWritesIt) {
     EXPECT_EQ(report.leftBehind, (std::vector<std::string>{
                                      "EnableDetail (an enabled panel, dropped as Lightroom does)",
                                      "RetouchInfo (an empty list: nothing to write)"}));
-    EXPECT_EQ(report.defaults.back(), "HasSettings");
+    EXPECT_EQ(std::vector<std::string>(report.defaults.end() - 3, report.defaults.end()),
+              (std::vector<std::string>{"OverrideLookVignette (added as Lightroom adds it)",
+                                        "HasSettings",
+                                        "Look (an empty one, as Lightroom writes for a preset "
+                                        "without)"}));
 }
 
 TEST(ConvertModern, WritesNumbersInCameraRawsNotation) {
@@ -98,6 +102,58 @@ TEST(ConvertModern, RefusesWhatIsNoDevelopPresetAndReportsWhatItCannotPlace) {
                                         "Masks (a table of a shape Camera Raw has no form for)",
                                         "Odd (a table of a shape Camera Raw has no form for)"}));
     EXPECT_NE(converted.bytes.find("crs:Tint=\"+2\""), std::string::npos);
+}
+
+// What Lightroom leaves out of the presets it writes: settings whose effect another's amount
+// of 0 switches off (wherever that amount stands in the table), zeros that mean nothing, the
+// photo's orientation; each named in the report. And what it adds: whether the post-crop
+// vignette overrides a look's, and an empty look for a preset without one.
+TEST(ConvertModern, LeavesOutWhatLightroomLeavesOut) {
+    const struct {
+        std::string settings;
+        std::vector<std::string> written;
+        std::vector<std::string> leftOut;
+    } cases[] = {
+        {"GrainAmount = 0, GrainFrequency = 24, GrainSize = 20",
+         {"crs:GrainAmount=\"0\""},
+         {"GrainFrequency", "GrainSize"}},
+        {"GrainAmount = 10, GrainFrequency = 24, GrainSize = 20",
+         {"crs:GrainAmount=\"10\"", "crs:GrainFrequency=\"24\"", "crs:GrainSize=\"20\""},
+         {}},
+        {"PostCropVignetteAmount = 0, PostCropVignetteFeather = 52, PostCropVignetteStyle = 1",
+         {"crs:PostCropVignetteAmount=\"0\"", "crs:OverrideLookVignette=\"False\""},
+         {"PostCropVignetteFeather", "PostCropVignetteStyle"}},
+        {"PostCropVignetteAmount = -7, PostCropVignetteFeather = 52",
+         {"crs:PostCropVignetteFeather=\"52\"", "crs:OverrideLookVignette=\"True\""},
+         {}},
+        {"LuminanceNoiseReductionContrast = 0, LuminanceNoiseReductionDetail = 50, "
+         "LuminanceSmoothing = 0, VignetteAmount = 0, VignetteMidpoint = 50",
+         {"crs:LuminanceSmoothing=\"0\"", "crs:VignetteAmount=\"0\""},
+         {"LuminanceNoiseReductionContrast", "LuminanceNoiseReductionDetail", "VignetteMidpoint"}},
+        {"ChromaticAberrationB = 0, ChromaticAberrationR = 5, Defringe = 0, orientation = \"AB\"",
+         {"crs:ChromaticAberrationR=\"+5\""},
+         {"ChromaticAberrationB", "Defringe", "orientation"}},
+    };
+    for (const auto& [settings, written, leftOut] : cases) {
+        SCOPED_TRACE(settings);
+        const Converted converted =
+            ConvertModern("s = { value = { settings = { " + settings + " } } }", "x");
+        for (const std::string& attribute : written) {
+            EXPECT_NE(converted.bytes.find(attribute), std::string::npos) << attribute;
+        }
+        std::vector<std::string> reported;
+        for (const std::string& note : converted.report.leftBehind) {
+            reported.push_back(note.substr(0, note.find(' ')));
+            EXPECT_EQ(converted.bytes.find("crs:" + reported.back() + "="), std::string::npos);
+        }
+        EXPECT_EQ(reported, leftOut);
+        EXPECT_NE(converted.bytes.find("   <crs:Look\n    crs:Name=\"\"/>\n  </rdf:Description>"),
+                  std::string::npos);
+    }
+    // A preset with a look of its own gets no empty one.
+    EXPECT_EQ(ConvertModern("s = { value = { settings = { Look = { Name = \"x\" } } } }", "x")
+                  .bytes.find("<crs:Look"),
+              std::string::npos);
 }
 
 // Whatever XML cannot hold of a title, a group or a setting's text is named in the report.
