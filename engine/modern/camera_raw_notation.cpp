@@ -185,6 +185,25 @@ std::string_view ScalarText(std::string_view key, const LuaValue& value, bool ne
     return value.Text();
 }
 
+std::string_view CorrectionNumber(std::string_view key, const LuaValue& number,
+                                  std::string& scratch) {
+    const double value = number.Number();
+    if (!(std::abs(value) < 1e15)) {
+        return number.Text();
+    }
+    const bool wholeField =
+        key == "Midpoint" || key == "Roundness" || key == "Feather" || key == "Version";
+    if (wholeField && value == std::floor(value)) {
+        char buffer[24];
+        const auto written =
+            std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value));
+        scratch.assign(value > 0 ? "+" : "");
+        scratch.append(buffer, written.ptr);
+        return scratch;
+    }
+    return FixedNumber(static_cast<double>(static_cast<float>(value)), 6, scratch);
+}
+
 bool IsPointList(std::string_view key) {
     return key == "ToneCurve" || key == "ToneCurvePV2012" || key == "ToneCurvePV2012Red" ||
            key == "ToneCurvePV2012Green" || key == "ToneCurvePV2012Blue";

@@ -21,6 +21,14 @@ std::string_view PlainNumber(const LuaValue& number, std::string& scratch);
 std::string_view ScalarText(std::string_view key, const LuaValue& value, bool nested,
                             std::string& scratch);
 
+// A number inside a local correction or one of its masks, as Lightroom writes it: the whole
+// numbers of a mask's shape (Midpoint, Roundness, Feather, Version) with a sign ("+50", "0"),
+// every other number as the single-precision value it is kept in, with six decimals
+// ("1.000000", "333.546997"). One too large for that (or no finite number) is written as the
+// preset wrote it.
+std::string_view CorrectionNumber(std::string_view key, const LuaValue& number,
+                                  std::string& scratch);
+
 // Settings whose value is a point curve: pairs of numbers written as "x, y" items.
 bool IsPointList(std::string_view key);
 

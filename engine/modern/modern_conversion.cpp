@@ -1,5 +1,6 @@
 #include "engine/modern/modern_conversion.h"
 
+#include "engine/modern/attribute_order.h"
 #include "engine/modern/camera_raw_notation.h"
 #include "engine/modern/left_out_settings.h"
 #include "engine/modern/lua_table.h"
@@ -58,7 +59,8 @@ enum Watched : std::size_t {
     kOverrideLookVignette,
     kLook,
     kFirstSwitch,
-    kWatchedCount = kFirstSwitch + LeftOutSettings::kSwitches.size(),
+    kFirstRankedList = kFirstSwitch + LeftOutSettings::kSwitches.size(),
+    kWatchedCount = kFirstRankedList + std::size(kRankedLists),
 };
 const NameSet kWatchedNames = [] {
     std::vector<std::string_view> names;
@@ -67,6 +69,7 @@ const NameSet kWatchedNames = [] {
     }
     names.insert(names.end(), {"ProcessVersion", "OverrideLookVignette", "Look"});
     names.insert(names.end(), LeftOutSettings::kSwitches.begin(), LeftOutSettings::kSwitches.end());
+    names.insert(names.end(), std::begin(kRankedLists), std::end(kRankedLists));
     return NameSet(std::move(names));
 }();
 
@@ -143,7 +146,8 @@ public:
             return;
         }
         watched[static_cast<std::size_t>(found)] = true;
-        if (static_cast<std::size_t>(found) >= kFirstSwitch) {
+        if (static_cast<std::size_t>(found) >= kFirstSwitch &&
+            static_cast<std::size_t>(found) < kFirstRankedList) {
             leftOut.Set(static_cast<std::size_t>(found) - kFirstSwitch, field.Value());
         }
         if (found == kProcessVersion) {
@@ -218,6 +222,11 @@ ModernConversion::ModernConversion(std::string_view sourceBytes, std::string_vie
     names_ = std::move(survey.names);
     setsOverrideLookVignette_ = survey.watched[kOverrideLookVignette];
     setsLook_ = survey.watched[kLook];
+    for (std::size_t rank = 0; rank < std::size(kRankedLists); ++rank) {
+        if (survey.watched[kFirstRankedList + rank]) {
+            rankedListsSet_.push_back(rank);
+        }
+    }
     leftOut_ = survey.leftOut;
 
     head_ = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\" x:xmptk=\"Adobe XMP Core 5.6-c140 79.160451, "
@@ -269,12 +278,14 @@ ConversionReport ModernConversion::WriteTo(const ByteSink& write, bool wantRepor
     // Lightroom says whether the preset's post-crop vignette stands in for a look's own: it does
     // unless its amount is 0.
     if (writer.met.vignette && !setsOverrideLookVignette_) {
-        AppendAttribute(text, kSettingIndent, "OverrideLookVignette",
+        writer.ranked.push_back({LightroomRank("OverrideLookVignette"), {}});
+        AppendAttribute(writer.ranked.back().line, kSettingIndent, "OverrideLookVignette",
                         leftOut_.IsOff("PostCropVignetteAmount") ? "False" : "True");
         if (wantReport) {
             report.defaults.push_back("OverrideLookVignette (added as Lightroom adds it)");
         }
     }
+    AppendInOrder(text, writer.ranked);
     AppendAttribute(text, kSettingIndent, "HasSettings", "True");
     if (!writer.met.settingsMark && wantReport) {
         report.defaults.push_back("HasSettings");
@@ -305,15 +316,23 @@ ConversionReport ModernConversion::WriteTo(const ByteSink& write, bool wantRepor
     if (kept_) {
         // A small preset's output goes over in one piece.
         text += writer.lists;
+        AppendInOrder(text, writer.rankedLists);
         text += noLook;
         text += kEnd;
         writer.HandOver();
         return report;
     }
     writer.HandOver();
+    // The lists outside Lightroom's order first, then each of those in it the preset has, a
+    // reading each: none is ever held whole.
     if (writer.met.lists) {
         SettingsWriter lists(Walk::Lists, names_, leftOut_, 0, &write, nullptr);
         ReadLuaSettingsPart(source_, partStarts_.front().at, settingsEnd_, lists);
+        for (const std::size_t rank : rankedListsSet_) {
+            lists.WriteOnlyList(rank);
+            lists.SkipTo(0);
+            ReadLuaSettingsPart(source_, partStarts_.front().at, settingsEnd_, lists);
+        }
         lists.HandOver();
     }
     write(noLook);

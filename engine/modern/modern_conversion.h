@@ -55,6 +55,8 @@ private:
     std::size_t settingsEnd_ = 0;
     bool setsOverrideLookVignette_ = false;
     bool setsLook_ = false;
+    // The lists of kRankedLists the preset has, by their places there.
+    std::vector<std::size_t> rankedListsSet_;
     // What Lightroom leaves out of this preset.
     LeftOutSettings leftOut_;
     std::string title_;

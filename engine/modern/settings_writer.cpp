@@ -1,11 +1,13 @@
 #include "engine/modern/settings_writer.h"
 
+#include "engine/modern/attribute_order.h"
 #include "engine/modern/camera_raw_notation.h"
 #include "engine/modern/parts_in_order.h"
 #include "engine/modern/text_losses.h"
 #include "engine/modern/xmp_writer.h"
 #include "engine/text/xml_value.h"
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -42,6 +44,7 @@ struct PartWritten {
     std::string bytes;
     ConversionReport report;
     SettingsMet met;
+    std::vector<RankedAttribute> ranked;
 };
 
 } // namespace
@@ -69,7 +72,7 @@ void SettingsWriter::Setting(const LuaField& field) {
         placed.placement == Placement::PointList || placed.placement == Placement::List;
     met.lists = met.lists || list;
     if (walk_ == Walk::Lists) {
-        if (list) {
+        if (list && LightroomListRank(key) == onlyList_) {
             AppendListSetting(pending_, key, setting, placed.placement, [this] { HandOverFull(); });
         }
         return;
@@ -84,14 +87,26 @@ void SettingsWriter::Setting(const LuaField& field) {
         met.settingsMark = met.settingsMark || key == "HasSettings";
         break;
     case Placement::Attribute:
-        AppendAttribute(pending_, kSettingIndent, key, ScalarText(key, setting, false, scratch_));
+        if (const std::size_t rank = LightroomRank(key); rank != kUnranked) {
+            ranked.push_back({rank, {}});
+            AppendAttribute(ranked.back().line, kSettingIndent, key,
+                            ScalarText(key, setting, false, scratch_));
+        } else {
+            AppendAttribute(pending_, kSettingIndent, key,
+                            ScalarText(key, setting, false, scratch_));
+            HandOverFull();
+        }
         met.vignette = met.vignette || key.starts_with("PostCropVignette");
-        HandOverFull();
         break;
     case Placement::PointList:
     case Placement::List:
         if (walk_ == Walk::Everything) {
-            AppendListSetting(lists, key, setting, placed.placement, [] {});
+            if (const std::size_t rank = LightroomListRank(key); rank != kUnranked) {
+                rankedLists.push_back({rank, {}});
+                AppendListSetting(rankedLists.back().line, key, setting, placed.placement, [] {});
+            } else {
+                AppendListSetting(lists, key, setting, placed.placement, [] {});
+            }
         }
         break;
     }
@@ -101,6 +116,24 @@ void SettingsWriter::Setting(const LuaField& field) {
     report_->carried.emplace_back(key);
     if (std::string note = TextLossNote(key, setting); !note.empty()) {
         report_->leftBehind.push_back(std::move(note));
+    }
+    if (placed.placement == Placement::List) {
+        if (const auto ids = CorrectionIdentifiersIn(key, setting); !ids.empty()) {
+            std::string note = std::string(key) + " (its ";
+            for (std::size_t i = 0; i < ids.size(); ++i) {
+                note += i == 0 ? "" : ", ";
+                note += ids[i];
+            }
+            report_->leftBehind.push_back(note + " left out: ids Lightroom does not keep)");
+        }
+    }
+}
+
+void AppendInOrder(std::string& out, std::vector<RankedAttribute>& attributes) {
+    std::sort(attributes.begin(), attributes.end(),
+              [](const RankedAttribute& a, const RankedAttribute& b) { return a.rank < b.rank; });
+    for (const RankedAttribute& attribute : attributes) {
+        out += attribute.line;
     }
 }
 
@@ -149,6 +182,7 @@ void WriteAttributesInParts(std::string_view preset, const std::vector<SettingsP
             ReadLuaSettingsPart(preset, starts[part].at, partEnd(part), apart);
             written.bytes = std::move(apart.Pending());
             written.met = apart.met;
+            written.ranked = std::move(apart.ranked);
             return written;
         },
         [&](PartWritten&& written) {
@@ -160,6 +194,9 @@ void WriteAttributesInParts(std::string_view preset, const std::vector<SettingsP
                 write(bytes.substr(at, kPieceSize));
             }
             writer.met.Add(written.met);
+            for (RankedAttribute& attribute : written.ranked) {
+                writer.ranked.push_back(std::move(attribute));
+            }
             if (report != nullptr) {
                 for (std::string& carried : written.report.carried) {
                     report->carried.push_back(std::move(carried));

@@ -27,6 +27,16 @@ inline constexpr std::string_view kSettingIndent = "   ";
 // of their own, so that they are never held whole either.
 enum class Walk { Everything, Attributes, Lists };
 
+// An attribute of a setting Lightroom knows, held until the walk's end to be written in its
+// order.
+struct RankedAttribute {
+    std::size_t rank;
+    std::string line;
+};
+
+// Appends `attributes` in Lightroom's order.
+void AppendInOrder(std::string& out, std::vector<RankedAttribute>& attributes);
+
 // What a walk over settings met, besides what it wrote.
 struct SettingsMet {
     // One of the vignette's settings, the settings mark, a setting written as a list.
@@ -59,6 +69,10 @@ public:
 
     void Setting(const LuaField& field) override;
 
+    // A walk over the lists writes only the list of kRankedLists[`rank`], or with kUnranked
+    // (the first) only those outside kRankedLists.
+    void WriteOnlyList(std::size_t rank) { onlyList_ = rank; }
+
     // The next setting walked is preceded by `firstOrdinal` named ones.
     void SkipTo(std::uint32_t firstOrdinal) { ordinal_ = firstOrdinal; }
 
@@ -74,6 +88,11 @@ public:
     SettingsMet met;
     // In a walk over everything: the settings written as lists, which follow the names.
     std::string lists;
+    // The attributes of the settings Lightroom knows, which follow the others in its order:
+    // there are never more of them than the settings it knows.
+    std::vector<RankedAttribute> ranked;
+    // In a walk over everything: the lists of kRankedLists, to follow the others in its order.
+    std::vector<RankedAttribute> rankedLists;
 
 private:
     void LeftBehind(std::string what);
@@ -85,6 +104,7 @@ private:
     const ByteSink* write_;
     ConversionReport* report_;
     std::uint32_t ordinal_;
+    std::size_t onlyList_ = static_cast<std::size_t>(-1);
     std::string pending_;
     // Where a value's text is made when the preset's own will not do.
     std::string scratch_;

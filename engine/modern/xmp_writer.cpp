@@ -7,45 +7,146 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <span>
+#include <vector>
 
 namespace morvane {
 namespace {
 
-void AppendSeq(std::string& out, const std::string& indent, const LuaValue& table,
+// What the items of a list are, for how they are written: local corrections and their masks
+// as Lightroom writes them, anything else as it stands.
+enum class Items { Plain, Corrections, Masks };
+
+Items ItemsOf(std::string_view listKey) {
+    if (listKey.ends_with("BasedCorrections")) {
+        return Items::Corrections;
+    }
+    return listKey == "CorrectionMasks" ? Items::Masks : Items::Plain;
+}
+
+// The order Lightroom gives a correction's fields; others follow in the preset's order.
+constexpr std::array<std::string_view, 21> kCorrectionOrder = {
+    "What",
+    "CorrectionAmount",
+    "CorrectionActive",
+    "LocalExposure",
+    "LocalSaturation",
+    "LocalContrast",
+    "LocalClarity",
+    "LocalSharpness",
+    "LocalBrightness",
+    "LocalToningHue",
+    "LocalToningSaturation",
+    "LocalExposure2012",
+    "LocalContrast2012",
+    "LocalHighlights2012",
+    "LocalShadows2012",
+    "LocalClarity2012",
+    "LocalLuminanceNoise",
+    "LocalMoire",
+    "LocalDefringe",
+    "LocalTemperature",
+    "LocalTint",
+};
+
+// The order Lightroom gives a mask's fields; others follow in the preset's order.
+constexpr std::array<std::string_view, 15> kMaskOrder = {
+    "What",   "MaskValue", "ZeroX", "ZeroY",    "FullX",     "FullY",   "Top",     "Left",
+    "Bottom", "Right",     "Angle", "Midpoint", "Roundness", "Feather", "Flipped",
+};
+
+// The range mask Lightroom gives a correction that has none: it limits nothing.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kNoRangeMask = {{
+    {"Version", "+2"},
+    {"Type", "0"},
+    {"ColorAmount", "0.500000"},
+    {"LumMin", "0.000000"},
+    {"LumMax", "1.000000"},
+    {"LumFeather", "0.500000"},
+}};
+
+void AppendSeq(std::string& out, const std::string& indent, const LuaValue& table, Items items,
                const ItemAppended& itemAppended);
 
-// One correction (or mask): its scalars as attributes of an rdf:Description, its lists as
-// child elements.
-void AppendStruct(std::string& out, const std::string& indent, const LuaValue& table) {
-    out += indent + "<rdf:Description";
-    std::string scratch;
+// The scalar fields of a correction or mask in the order Lightroom writes them: those of
+// `order` first, then the others in the preset's order, less the ids Lightroom does not keep.
+std::vector<LuaField> ScalarsInOrder(const LuaValue& table, Items items) {
+    std::vector<LuaField> scalars;
     for (const LuaField field : table.Fields()) {
-        if (field.Value().IsScalar()) {
-            AppendAttribute(out, indent + " ", field.Name(),
-                            ScalarText(field.Name(), field.Value(), true, scratch));
+        if (field.Value().IsScalar() && !IsCorrectionIdentifier(field.Name())) {
+            scalars.push_back(field);
+        }
+    }
+    const auto rank = [items](std::string_view name) {
+        const auto order = items == Items::Masks
+                               ? std::span<const std::string_view>(kMaskOrder)
+                               : std::span<const std::string_view>(kCorrectionOrder);
+        return static_cast<std::size_t>(std::find(order.begin(), order.end(), name) -
+                                        order.begin());
+    };
+    std::stable_sort(scalars.begin(), scalars.end(), [&rank](const LuaField& a, const LuaField& b) {
+        return rank(a.Name()) < rank(b.Name());
+    });
+    return scalars;
+}
+
+// One correction or mask of a list of `items`: its scalars as attributes, its lists as child
+// elements; a correction's fields in Lightroom's order, in its number form, with the range
+// mask Lightroom adds; anything else as it stands. `element` is the element that holds the
+// attributes ("rdf:Description", or for a mask the list item itself).
+void AppendStruct(std::string& out, const std::string& indent, const LuaValue& table, Items items,
+                  std::string_view element) {
+    out += indent + "<" + std::string(element);
+    std::string scratch;
+    const bool asLightroom = items != Items::Plain;
+    for (const LuaField field :
+         asLightroom ? ScalarsInOrder(table, items) : std::vector<LuaField>()) {
+        const LuaValue value = field.Value();
+        AppendAttribute(out, indent + " ", field.Name(),
+                        value.IsNumber() ? CorrectionNumber(field.Name(), value, scratch)
+                                         : ScalarText(field.Name(), value, true, scratch));
+    }
+    if (!asLightroom) {
+        for (const LuaField field : table.Fields()) {
+            if (field.Value().IsScalar()) {
+                AppendAttribute(out, indent + " ", field.Name(),
+                                ScalarText(field.Name(), field.Value(), true, scratch));
+            }
         }
     }
     std::string children;
+    bool hasRangeMask = false;
     for (const LuaField field : table.Fields()) {
         if (field.Value().IsTable()) {
             AppendList(children, indent + " ", field.Name(), field.Value(), [] {});
+            hasRangeMask = hasRangeMask || field.Name() == "CorrectionRangeMask";
         }
+    }
+    if (items == Items::Corrections && !hasRangeMask) {
+        children += indent + " <crs:CorrectionRangeMask";
+        for (const auto& [name, value] : kNoRangeMask) {
+            AppendAttribute(children, indent + "  ", name, value);
+        }
+        children += "/>\n";
     }
     if (children.empty()) {
         out += "/>\n";
         return;
     }
-    out += ">\n" + children + indent + "</rdf:Description>\n";
+    out += ">\n" + children + indent + "</" + std::string(element) + ">\n";
 }
 
-void AppendSeq(std::string& out, const std::string& indent, const LuaValue& table,
+void AppendSeq(std::string& out, const std::string& indent, const LuaValue& table, Items items,
                const ItemAppended& itemAppended) {
     out += indent + "<rdf:Seq>\n";
     std::string scratch;
     for (const LuaField field : table.Fields()) {
-        if (field.Value().IsTable()) {
+        if (field.Value().IsTable() && items == Items::Masks) {
+            // Lightroom writes a mask's fields on the list item itself.
+            AppendStruct(out, indent + " ", field.Value(), items, "rdf:li");
+        } else if (field.Value().IsTable()) {
             out += indent + " <rdf:li>\n";
-            AppendStruct(out, indent + "  ", field.Value());
+            AppendStruct(out, indent + "  ", field.Value(), items, "rdf:Description");
             out += indent + " </rdf:li>\n";
         } else {
             out += indent + " <rdf:li>";
@@ -58,6 +159,39 @@ void AppendSeq(std::string& out, const std::string& indent, const LuaValue& tabl
 }
 
 } // namespace
+
+bool IsCorrectionIdentifier(std::string_view name) {
+    return name == "CorrectionID" || name == "CorrectionSyncID" || name == "MaskID" ||
+           name == "MaskSyncID" || name == "CorrectionReferenceX" || name == "CorrectionReferenceY";
+}
+
+std::vector<std::string_view> CorrectionIdentifiersIn(std::string_view key, const LuaValue& list) {
+    std::vector<std::string_view> found;
+    if (ItemsOf(key) != Items::Corrections) {
+        return found;
+    }
+    const auto collect = [&found](const LuaValue& item, const auto& self) -> void {
+        for (const LuaField field : item.Fields()) {
+            const LuaValue value = field.Value();
+            if (value.IsTable()) {
+                for (const LuaField inner : value.Fields()) {
+                    if (inner.Value().IsTable()) {
+                        self(inner.Value(), self);
+                    }
+                }
+            } else if (IsCorrectionIdentifier(field.Name()) &&
+                       std::find(found.begin(), found.end(), field.Name()) == found.end()) {
+                found.push_back(field.Name());
+            }
+        }
+    };
+    for (const LuaField item : list.Fields()) {
+        if (item.Value().IsTable()) {
+            collect(item.Value(), collect);
+        }
+    }
+    return found;
+}
 
 void AppendAttribute(std::string& out, std::string_view indent, std::string_view name,
                      std::string_view value) {
@@ -97,7 +231,7 @@ void AppendList(std::string& out, std::string_view indent, std::string_view key,
     out += "<crs:";
     out += key;
     out += ">\n";
-    AppendSeq(out, inner, list, itemAppended);
+    AppendSeq(out, inner, list, ItemsOf(key), itemAppended);
     out += indent;
     out += "</crs:";
     out += key;

@@ -1,6 +1,7 @@
 #include "engine/conversion.h"
 #include "support/temp_folder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace morvane {
@@ -154,6 +155,109 @@ TEST(ConvertModern, LeavesOutWhatLightroomLeavesOut) {
     EXPECT_EQ(ConvertModern("s = { value = { settings = { Look = { Name = \"x\" } } } }", "x")
                   .bytes.find("<crs:Look"),
               std::string::npos);
+}
+
+// Settings in Lightroom's order, whatever the preset's: those it knows in the order its presets
+// show, after those it does not (in the preset's order); its point curves before its
+// corrections, after other lists.
+TEST(ConvertModern, WritesSettingsInLightroomsOrder) {
+    const Converted converted = ConvertModern(
+        "s = { value = { settings = { Contrast2012 = 5, Dehaze = 3, Exposure2012 = 1,"
+        " GradientBasedCorrections = { { What = \"Correction\" } }, Label = \"x\","
+        " RetouchInfo = { \"a\" }, Temperature = 5000, ToneCurvePV2012 = { 0, 0, 255, 255 },"
+        " ToneCurvePV2012Blue = { 0, 0, 255, 255 }, ToneCurvePV2012Red = { 0, 0, 255, 255 },"
+        " WhiteBalance = \"Custom\" } } }",
+        "x");
+    std::vector<std::string> order;
+    // From the first setting after the header's last attribute.
+    for (std::size_t at = converted.bytes.find("crs:", converted.bytes.find("crs:Version") + 1);
+         at != std::string::npos; at = converted.bytes.find("crs:", at + 1)) {
+        const std::size_t end = converted.bytes.find_first_of("=> \n/", at);
+        std::string name = converted.bytes.substr(at + 4, end - at - 4);
+        if (std::find(order.begin(), order.end(), name) == order.end() &&
+            (name.front() >= 'A' && name.front() <= 'Z')) {
+            order.push_back(name);
+        }
+    }
+    const std::vector<std::string> expected = {"Dehaze",
+                                               "Label",
+                                               "WhiteBalance",
+                                               "Temperature",
+                                               "Exposure2012",
+                                               "Contrast2012",
+                                               "HasSettings",
+                                               "Name",
+                                               "ShortName",
+                                               "SortName",
+                                               "Group",
+                                               "Description",
+                                               "RetouchInfo",
+                                               "ToneCurvePV2012",
+                                               "ToneCurvePV2012Red",
+                                               "ToneCurvePV2012Blue",
+                                               "GradientBasedCorrections",
+                                               "What",
+                                               "CorrectionRangeMask",
+                                               "Version",
+                                               "Type",
+                                               "ColorAmount",
+                                               "LumMin",
+                                               "LumMax",
+                                               "LumFeather",
+                                               "Look"};
+    EXPECT_EQ(order, expected);
+}
+
+// Local corrections as Lightroom writes them: its order, numbers kept in single precision with
+// six decimals, a mask's whole shape numbers signed, its fields on the list item, the ids it
+// does not keep left out (and reported), a range mask that limits nothing added.
+TEST(ConvertModern, WritesLocalCorrectionsAsLightroomDoes) {
+    const Converted converted = ConvertModern(
+        "s = { value = { settings = { CircularGradientBasedCorrections = { {"
+        " CorrectionActive = true, CorrectionAmount = 1, CorrectionID = \"C-1\","
+        " CorrectionMasks = { { Angle = 0, Feather = 50, Flipped = false, FullY = -0.03081,"
+        " MaskID = \"M-1\", Midpoint = 50, Roundness = 0, Version = 2,"
+        " What = \"Mask/CircularGradient\" } },"
+        " CorrectionReferenceX = 0.5, LocalToningHue = 333.547, What = \"Correction\" } } } } }",
+        "x");
+    const std::string expected = "   <crs:CircularGradientBasedCorrections>\n"
+                                 "    <rdf:Seq>\n"
+                                 "     <rdf:li>\n"
+                                 "      <rdf:Description\n"
+                                 "       crs:What=\"Correction\"\n"
+                                 "       crs:CorrectionAmount=\"1.000000\"\n"
+                                 "       crs:CorrectionActive=\"true\"\n"
+                                 "       crs:LocalToningHue=\"333.546997\">\n"
+                                 "       <crs:CorrectionMasks>\n"
+                                 "        <rdf:Seq>\n"
+                                 "         <rdf:li\n"
+                                 "          crs:What=\"Mask/CircularGradient\"\n"
+                                 "          crs:FullY=\"-0.030810\"\n"
+                                 "          crs:Angle=\"0.000000\"\n"
+                                 "          crs:Midpoint=\"+50\"\n"
+                                 "          crs:Roundness=\"0\"\n"
+                                 "          crs:Feather=\"+50\"\n"
+                                 "          crs:Flipped=\"false\"\n"
+                                 "          crs:Version=\"+2\"/>\n"
+                                 "        </rdf:Seq>\n"
+                                 "       </crs:CorrectionMasks>\n"
+                                 "       <crs:CorrectionRangeMask\n"
+                                 "        crs:Version=\"+2\"\n"
+                                 "        crs:Type=\"0\"\n"
+                                 "        crs:ColorAmount=\"0.500000\"\n"
+                                 "        crs:LumMin=\"0.000000\"\n"
+                                 "        crs:LumMax=\"1.000000\"\n"
+                                 "        crs:LumFeather=\"0.500000\"/>\n"
+                                 "      </rdf:Description>\n"
+                                 "     </rdf:li>\n"
+                                 "    </rdf:Seq>\n"
+                                 "   </crs:CircularGradientBasedCorrections>\n";
+    EXPECT_NE(converted.bytes.find(expected), std::string::npos) << converted.bytes;
+    EXPECT_EQ(
+        converted.report.leftBehind,
+        std::vector<std::string>{"CircularGradientBasedCorrections (its CorrectionID, MaskID, "
+                                 "CorrectionReferenceX left out: ids Lightroom does not "
+                                 "keep)"});
 }
 
 // Whatever XML cannot hold of a title, a group or a setting's text is named in the report.
