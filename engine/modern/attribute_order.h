@@ -14,6 +14,9 @@ std::size_t LightroomRank(std::string_view key);
 // The settings written as lists whose place Lightroom's presets show, in its order (its point
 // curves, then its local corrections); others go before them, in the preset's order.
 inline constexpr std::string_view kRankedLists[] = {"ToneCurve",
+                                                    "ToneCurveRed",
+                                                    "ToneCurveGreen",
+                                                    "ToneCurveBlue",
                                                     "ToneCurvePV2012",
                                                     "ToneCurvePV2012Red",
                                                     "ToneCurvePV2012Green",

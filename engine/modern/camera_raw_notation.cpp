@@ -205,7 +205,8 @@ std::string_view CorrectionNumber(std::string_view key, const LuaValue& number,
 }
 
 bool IsPointList(std::string_view key) {
-    return key == "ToneCurve" || key == "ToneCurvePV2012" || key == "ToneCurvePV2012Red" ||
+    return key == "ToneCurve" || key == "ToneCurveRed" || key == "ToneCurveGreen" ||
+           key == "ToneCurveBlue" || key == "ToneCurvePV2012" || key == "ToneCurvePV2012Red" ||
            key == "ToneCurvePV2012Green" || key == "ToneCurvePV2012Blue";
 }
 

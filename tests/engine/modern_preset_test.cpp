@@ -165,6 +165,7 @@ TEST(ConvertModern, WritesSettingsInLightroomsOrder) {
         "s = { value = { settings = { Contrast2012 = 5, Dehaze = 3, Exposure2012 = 1,"
         " GradientBasedCorrections = { { What = \"Correction\" } }, Label = \"x\","
         " RetouchInfo = { \"a\" }, Temperature = 5000, ToneCurvePV2012 = { 0, 0, 255, 255 },"
+        " ToneCurveRed = { 0, 0, 255, 250 },"
         " ToneCurvePV2012Blue = { 0, 0, 255, 255 }, ToneCurvePV2012Red = { 0, 0, 255, 255 },"
         " WhiteBalance = \"Custom\" } } }",
         "x");
@@ -192,6 +193,7 @@ TEST(ConvertModern, WritesSettingsInLightroomsOrder) {
                                                "Group",
                                                "Description",
                                                "RetouchInfo",
+                                               "ToneCurveRed",
                                                "ToneCurvePV2012",
                                                "ToneCurvePV2012Red",
                                                "ToneCurvePV2012Blue",
@@ -206,6 +208,10 @@ TEST(ConvertModern, WritesSettingsInLightroomsOrder) {
                                                "LumFeather",
                                                "Look"};
     EXPECT_EQ(order, expected);
+    // The first process versions' channel curves are point curves too.
+    EXPECT_NE(converted.bytes.find("<crs:ToneCurveRed>\n    <rdf:Seq>\n     <rdf:li>0, 0</rdf:li>\n"
+                                   "     <rdf:li>255, 250</rdf:li>"),
+              std::string::npos);
 }
 
 // Local corrections as Lightroom writes them: its order, numbers kept in single precision with
