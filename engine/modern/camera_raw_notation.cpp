@@ -197,7 +197,10 @@ std::string_view CorrectionNumber(std::string_view key, const LuaValue& number,
         char buffer[24];
         const auto written =
             std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value));
-        scratch.assign(value > 0 ? "+" : "");
+        scratch.clear();
+        if (value > 0) {
+            scratch.push_back('+');
+        }
         scratch.append(buffer, written.ptr);
         return scratch;
     }
