@@ -53,15 +53,15 @@ copy="$data/copy"
 fresh="rm -rf '$out' '$copy'; mkdir -p '$out' '$copy'"
 
 big_cp_command=(cp "$data/big.lrtemplate" "$copy/")
-big_convert_command=("$cli" convert -o "$out" "$data/big.lrtemplate")
+big_convert_command=("$cli" convert --flavour old -o "$out" "$data/big.lrtemplate")
 read -r big_cp _ big_convert _ < <(compare 7 "$fresh" big_cp_command big_convert_command)
 big_modern_command=("$cli" convert --flavour modern -o "$out" "$data/big.lrtemplate")
 read -r big_modern_cp _ big_modern _ < \
     <(compare 5 "$fresh" big_cp_command big_modern_command)
 
 batch_cp_command=(cp -r "$data/batch/." "$copy/")
-batch_convert_command=("$cli" convert -o "$out" "$data/batch")
-one_convert_command=("$cli" convert -o "$out" "$data/batch/Preset 0.lrtemplate")
+batch_convert_command=("$cli" convert --flavour old -o "$out" "$data/batch")
+one_convert_command=("$cli" convert --flavour old -o "$out" "$data/batch/Preset 0.lrtemplate")
 read -r batch_cp _ batch_convert batch_memory < \
     <(compare 5 "$fresh" batch_cp_command batch_convert_command)
 read -r _ one_memory _ _ < <(compare 5 "$fresh" one_convert_command one_convert_command)
@@ -88,17 +88,18 @@ read -r empty_start _ morvane_start _ < \
     <(HOME="$data/home" compare 9 : empty_start_command morvane_start_command)
 
 echo
-echo "1,000,000-line preset: cp ${big_cp}s, convert ${big_convert}s;" \
+echo "1,000,000-line preset: cp ${big_cp}s, convert --flavour old ${big_convert}s;" \
     "cp ${big_modern_cp}s, convert --flavour modern ${big_modern}s"
-echo "5,000 presets: convert ${batch_old}s, convert --flavour modern ${batch_modern}s"
-echo "5,000 presets: cp ${batch_cp}s, convert ${batch_convert}s;" \
+echo "5,000 presets: convert --flavour old ${batch_old}s, convert --flavour modern ${batch_modern}s"
+echo "5,000 presets: cp ${batch_cp}s, convert --flavour old ${batch_convert}s;" \
     "peak memory ${batch_memory} KiB (one preset: ${one_memory} KiB)"
 echo "modern, peak memory: ${numbers_memory} KiB for ${numbers_size} KiB of numbers," \
     "${empty_memory} KiB for ${empty_size} KiB of empty tables"
 echo "start-up: empty Qt Widgets program ${empty_start}s, Morvane ${morvane_start}s"
-report "1,000,000-line preset: convert / cp" "$big_convert" "$big_cp" 10
+report "1,000,000-line preset: convert --flavour old / cp" "$big_convert" "$big_cp" 10
 report "1,000,000-line preset: convert --flavour modern / cp" "$big_modern" "$big_modern_cp" 10
-report "5,000 presets: convert FOLDER / cp into an empty folder" "$batch_convert" "$batch_cp" 1.5
+report "5,000 presets: convert --flavour old FOLDER / cp into an empty folder" "$batch_convert" \
+    "$batch_cp" 1.5
 report "5,000 presets: modern / old flavour" "$batch_modern" "$batch_old" 1.3
 report "5,000 presets: peak memory / converting one preset" "$batch_memory" "$one_memory" 2
 report "modern, 20 MB table of numbers: peak memory / file size" "$numbers_memory" "$numbers_size" 10

@@ -132,7 +132,7 @@ const NameSet kLightroomOrder = {
 } // namespace
 
 std::size_t LightroomRank(std::string_view key) {
-    const int place = kLightroomOrder.Find(HashedName(key));
+    const int place = kLightroomOrder.FindUnhashed(key);
     return place < 0 ? kUnranked : static_cast<std::size_t>(place);
 }
 

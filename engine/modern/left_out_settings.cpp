@@ -1,6 +1,9 @@
 #include "engine/modern/left_out_settings.h"
 
+#include "engine/modern/name_set.h"
+
 #include <algorithm>
+#include <vector>
 
 namespace morvane {
 namespace {
@@ -32,6 +35,20 @@ constexpr std::array<Dependents, 4> kDependents = {{
 constexpr std::array<std::string_view, 3> kNothingAtZero = {"ChromaticAberrationR",
                                                             "ChromaticAberrationB", "Defringe"};
 
+// Every setting a rule above may leave out: most settings are none, told by one look.
+const NameSet kMayBeLeftOut = [] {
+    std::vector<std::string_view> names(kNothingAtZero.begin(), kNothingAtZero.end());
+    names.push_back("orientation");
+    for (const Dependents& dependents : kDependents) {
+        for (const std::string_view setting : dependents.settings) {
+            if (!setting.empty()) {
+                names.push_back(setting);
+            }
+        }
+    }
+    return NameSet(std::move(names));
+}();
+
 } // namespace
 
 void LeftOutSettings::Set(std::size_t index, const LuaValue& value) {
@@ -44,6 +61,9 @@ bool LeftOutSettings::IsOff(std::string_view name) const {
 }
 
 std::string_view LeftOutSettings::Reason(std::string_view key, const LuaValue& value) const {
+    if (!kMayBeLeftOut.Contains(key)) {
+        return {};
+    }
     if (key == "orientation") {
         return "the photo's orientation, no develop setting: Lightroom leaves it out";
     }

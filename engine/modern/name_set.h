@@ -26,6 +26,8 @@ public:
     // Whether `name` is one of the list, hashing it only when its length and its first and last
     // bytes are those of one.
     bool Contains(std::string_view name) const;
+    // `Find` for a name not hashed yet, hashing it only as `Contains` does.
+    int FindUnhashed(std::string_view name) const;
 
 private:
     // `Find` once the name may be one of the list.
@@ -51,6 +53,10 @@ private:
 
 inline int NameSet::Find(const HashedName& name) const {
     return MayHold(name.text) ? Place(name) : -1;
+}
+
+inline int NameSet::FindUnhashed(std::string_view name) const {
+    return MayHold(name) ? Place(HashedName(name)) : -1;
 }
 
 inline bool NameSet::Contains(std::string_view name) const {
