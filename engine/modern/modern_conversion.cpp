@@ -278,14 +278,14 @@ ConversionReport ModernConversion::WriteTo(const ByteSink& write, bool wantRepor
     // Lightroom says whether the preset's post-crop vignette stands in for a look's own: it does
     // unless its amount is 0.
     if (writer.met.vignette && !setsOverrideLookVignette_) {
-        writer.ranked.push_back({LightroomRank("OverrideLookVignette"), {}});
-        AppendAttribute(writer.ranked.back().line, kSettingIndent, "OverrideLookVignette",
+        AppendAttribute(writer.ranked.Text(), kSettingIndent, "OverrideLookVignette",
                         leftOut_.IsOff("PostCropVignetteAmount") ? "False" : "True");
+        writer.ranked.EndLine(LightroomRank("OverrideLookVignette"));
         if (wantReport) {
             report.defaults.push_back("OverrideLookVignette (added as Lightroom adds it)");
         }
     }
-    AppendInOrder(text, writer.ranked);
+    writer.ranked.AppendInOrder(text);
     AppendAttribute(text, kSettingIndent, "HasSettings", "True");
     if (!writer.met.settingsMark && wantReport) {
         report.defaults.push_back("HasSettings");
@@ -316,7 +316,7 @@ ConversionReport ModernConversion::WriteTo(const ByteSink& write, bool wantRepor
     if (kept_) {
         // A small preset's output goes over in one piece.
         text += writer.lists;
-        AppendInOrder(text, writer.rankedLists);
+        writer.rankedLists.AppendInOrder(text);
         text += noLook;
         text += kEnd;
         writer.HandOver();

@@ -44,7 +44,7 @@ struct PartWritten {
     std::string bytes;
     ConversionReport report;
     SettingsMet met;
-    std::vector<RankedAttribute> ranked;
+    RankedLines ranked;
 };
 
 } // namespace
@@ -88,9 +88,9 @@ void SettingsWriter::Setting(const LuaField& field) {
         break;
     case Placement::Attribute:
         if (const std::size_t rank = LightroomRank(key); rank != kUnranked) {
-            ranked.push_back({rank, {}});
-            AppendAttribute(ranked.back().line, kSettingIndent, key,
+            AppendAttribute(ranked.Text(), kSettingIndent, key,
                             ScalarText(key, setting, false, scratch_));
+            ranked.EndLine(rank);
         } else {
             AppendAttribute(pending_, kSettingIndent, key,
                             ScalarText(key, setting, false, scratch_));
@@ -102,8 +102,8 @@ void SettingsWriter::Setting(const LuaField& field) {
     case Placement::List:
         if (walk_ == Walk::Everything) {
             if (const std::size_t rank = LightroomListRank(key); rank != kUnranked) {
-                rankedLists.push_back({rank, {}});
-                AppendListSetting(rankedLists.back().line, key, setting, placed.placement, [] {});
+                AppendListSetting(rankedLists.Text(), key, setting, placed.placement, [] {});
+                rankedLists.EndLine(rank);
             } else {
                 AppendListSetting(lists, key, setting, placed.placement, [] {});
             }
@@ -129,11 +129,19 @@ void SettingsWriter::Setting(const LuaField& field) {
     }
 }
 
-void AppendInOrder(std::string& out, std::vector<RankedAttribute>& attributes) {
-    std::sort(attributes.begin(), attributes.end(),
-              [](const RankedAttribute& a, const RankedAttribute& b) { return a.rank < b.rank; });
-    for (const RankedAttribute& attribute : attributes) {
-        out += attribute.line;
+void RankedLines::Add(const RankedLines& other) {
+    for (const Line& line : other.lines_) {
+        lines_.push_back({line.rank, line.begin + text_.size(), line.end + text_.size()});
+    }
+    text_ += other.text_;
+    start_ = text_.size();
+}
+
+void RankedLines::AppendInOrder(std::string& out) {
+    std::sort(lines_.begin(), lines_.end(),
+              [](const Line& a, const Line& b) { return a.rank < b.rank; });
+    for (const Line& line : lines_) {
+        out.append(text_, line.begin, line.end - line.begin);
     }
 }
 
@@ -194,9 +202,7 @@ void WriteAttributesInParts(std::string_view preset, const std::vector<SettingsP
                 write(bytes.substr(at, kPieceSize));
             }
             writer.met.Add(written.met);
-            for (RankedAttribute& attribute : written.ranked) {
-                writer.ranked.push_back(std::move(attribute));
-            }
+            writer.ranked.Add(written.ranked);
             if (report != nullptr) {
                 for (std::string& carried : written.report.carried) {
                     report->carried.push_back(std::move(carried));

@@ -27,15 +27,32 @@ inline constexpr std::string_view kSettingIndent = "   ";
 // of their own, so that they are never held whole either.
 enum class Walk { Everything, Attributes, Lists };
 
-// An attribute of a setting Lightroom knows, held until the walk's end to be written in its
-// order.
-struct RankedAttribute {
-    std::size_t rank;
-    std::string line;
-};
+// The lines of the settings Lightroom knows, held until a walk's end to be written in its
+// order: one text and where each line of it lies, so that holding them costs no allocation
+// each.
+class RankedLines {
+public:
+    // Where the next line is appended; `EndLine` then gives it its rank.
+    std::string& Text() { return text_; }
+    void EndLine(std::size_t rank) {
+        lines_.push_back({rank, start_, text_.size()});
+        start_ = text_.size();
+    }
+    // Takes over the lines of `other` (another part's).
+    void Add(const RankedLines& other);
+    // Appends the lines in their ranks' order.
+    void AppendInOrder(std::string& out);
 
-// Appends `attributes` in Lightroom's order.
-void AppendInOrder(std::string& out, std::vector<RankedAttribute>& attributes);
+private:
+    struct Line {
+        std::size_t rank;
+        std::size_t begin;
+        std::size_t end;
+    };
+    std::string text_;
+    std::vector<Line> lines_;
+    std::size_t start_ = 0;
+};
 
 // What a walk over settings met, besides what it wrote.
 struct SettingsMet {
@@ -90,9 +107,9 @@ public:
     std::string lists;
     // The attributes of the settings Lightroom knows, which follow the others in its order:
     // there are never more of them than the settings it knows.
-    std::vector<RankedAttribute> ranked;
+    RankedLines ranked;
     // In a walk over everything: the lists of kRankedLists, to follow the others in its order.
-    std::vector<RankedAttribute> rankedLists;
+    RankedLines rankedLists;
 
 private:
     void LeftBehind(std::string what);
