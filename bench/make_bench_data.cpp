@@ -2,6 +2,8 @@
 //   big.lrtemplate   one preset of 1,000,000 short setting lines (about 35 MB)
 //   numbers.lrtemplate       a 20 MB list of numbers, for the modern output's memory
 //   empty-tables.lrtemplate  a 15 MB list of empty tables, likewise
+//   one-digits.lrtemplate    a 20 MB list of one-digit numbers ("1,1,..."), likewise
+//   nested-look.lrtemplate   a 15 MB look of tables nested 90 deep, likewise
 //   batch/           5,000 presets of the typical shape
 //   home/            a home folder whose Lightroom preset folder holds 200 presets
 #include "bench/preset_shapes.h"
@@ -25,6 +27,10 @@ int main(int argc, char** argv) {
                             morvane::bench::TableOfNumbers(20 << 20));
     morvane::WriteWholeFile((folder / "empty-tables.lrtemplate").string(),
                             morvane::bench::TableOfEmptyTables(15 << 20));
+    morvane::WriteWholeFile((folder / "one-digits.lrtemplate").string(),
+                            morvane::bench::TableOfOneDigitNumbers(20 << 20));
+    morvane::WriteWholeFile((folder / "nested-look.lrtemplate").string(),
+                            morvane::bench::NestedLookTables(15 << 20));
     const std::string typical = morvane::bench::TypicalPreset();
     for (int i = 0; i < 5000; ++i) {
         morvane::WriteWholeFile(

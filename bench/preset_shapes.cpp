@@ -135,6 +135,24 @@ std::string TableOfNumbers(std::size_t bytes) {
     });
 }
 
+std::string TableOfOneDigitNumbers(std::size_t bytes) {
+    return OneListPreset(bytes, [](std::size_t) -> const std::string& {
+        static const std::string item = "1,";
+        return item;
+    });
+}
+
+std::string NestedLookTables(std::size_t bytes) {
+    std::string text = "s = {\n\tvalue = {\n\t\tsettings = {\n\t\t\tLook = {\n"
+                       "\t\t\t\tName = \"Nested\",\n\t\t\t\tParameters = {";
+    const std::string nested = std::string(90, '{') + std::string(90, '}') + ",";
+    text.reserve(bytes + nested.size() + 64);
+    while (text.size() < bytes) {
+        text += nested;
+    }
+    return text + "},\n\t\t\t},\n\t\t},\n\t},\n}\n";
+}
+
 std::string TableOfEmptyTables(std::size_t bytes) {
     return OneListPreset(bytes, [](std::size_t) -> const std::string& {
         static const std::string item = "{}, ";

@@ -23,4 +23,12 @@ std::string TableOfNumbers(std::size_t bytes);
 // A preset of about `bytes` bytes whose one setting is a list of empty tables ("{}, " each).
 std::string TableOfEmptyTables(std::size_t bytes);
 
+// A preset of about `bytes` whose tone curve is a list of one-digit numbers ("1,1,1,..."): the
+// most items a byte of text can give.
+std::string TableOfOneDigitNumbers(std::size_t bytes);
+
+// A preset of about `bytes` whose look holds tables nested 90 deep, again and again: the most
+// tables a byte of text can give.
+std::string NestedLookTables(std::size_t bytes);
+
 } // namespace morvane::bench

@@ -77,6 +77,8 @@ peak_ratio() {
 }
 read -r numbers_memory numbers_size < <(peak_ratio "$data/numbers.lrtemplate")
 read -r empty_memory empty_size < <(peak_ratio "$data/empty-tables.lrtemplate")
+read -r digits_memory digits_size < <(peak_ratio "$data/one-digits.lrtemplate")
+read -r nested_memory nested_size < <(peak_ratio "$data/nested-look.lrtemplate")
 batch_modern_command=("$cli" convert --flavour modern -o "$out" "$data/batch")
 read -r batch_old _ batch_modern _ < \
     <(compare 5 "$fresh" batch_convert_command batch_modern_command)
@@ -94,7 +96,9 @@ echo "5,000 presets: convert --flavour old ${batch_old}s, convert --flavour mode
 echo "5,000 presets: cp ${batch_cp}s, convert --flavour old ${batch_convert}s;" \
     "peak memory ${batch_memory} KiB (one preset: ${one_memory} KiB)"
 echo "modern, peak memory: ${numbers_memory} KiB for ${numbers_size} KiB of numbers," \
-    "${empty_memory} KiB for ${empty_size} KiB of empty tables"
+    "${empty_memory} KiB for ${empty_size} KiB of empty tables," \
+    "${digits_memory} KiB for ${digits_size} KiB of one-digit numbers," \
+    "${nested_memory} KiB for ${nested_size} KiB of nested look tables"
 echo "start-up: empty Qt Widgets program ${empty_start}s, Morvane ${morvane_start}s"
 report "1,000,000-line preset: convert --flavour old / cp" "$big_convert" "$big_cp" 10
 report "1,000,000-line preset: convert --flavour modern / cp" "$big_modern" "$big_modern_cp" 10
@@ -104,4 +108,8 @@ report "5,000 presets: modern / old flavour" "$batch_modern" "$batch_old" 1.3
 report "5,000 presets: peak memory / converting one preset" "$batch_memory" "$one_memory" 2
 report "modern, 20 MB table of numbers: peak memory / file size" "$numbers_memory" "$numbers_size" 10
 report "modern, 15 MB of empty tables: peak memory / file size" "$empty_memory" "$empty_size" 10
+report "modern, 20 MB of one-digit numbers: peak memory / file size" "$digits_memory" \
+    "$digits_size" 10
+report "modern, 15 MB of nested look tables: peak memory / file size" "$nested_memory" \
+    "$nested_size" 10
 report "start-up with the list filled / empty Qt Widgets program" "$morvane_start" "$empty_start" 1.5

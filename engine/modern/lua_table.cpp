@@ -85,6 +85,12 @@ struct Text {
     bool decoded = false;
 };
 
+// A field's name as read, with the flags its node takes (kTextDecoded, kNameIsWord).
+struct FieldName {
+    LuaDocument::Span span;
+    std::uint8_t flags;
+};
+
 class Reader {
 public:
     // Stores the values of tables down to `keepDepth` (1: the root table's own fields); hands
@@ -103,7 +109,7 @@ public:
             Expect('=');
             SkipBlanks();
         }
-        Value(0, {}, LuaDocument::kPositional);
+        Value(0, nullptr);
         SkipBlanks();
         if (at_ < text_.size()) {
             Fail("unexpected text after the preset's table");
@@ -429,20 +435,32 @@ private:
         return {document_.Keep(negated), true};
     }
 
-    // Reads a value into a new node named `name` (with `flags` saying whether it is a
-    // positional item); a table's fields follow it.
-    void Value(int depth, LuaDocument::Span name, std::uint8_t flags) {
+    // Reads a value into a new node, after a node of its name `name` when it has one (a
+    // positional item has none); a table's fields follow it.
+    void Value(int depth, const FieldName* name) {
         if (AtEnd()) {
             Fail("expected a value");
         }
-        LuaDocument::Node node{};
-        node.name = name;
-        node.flags = flags;
         // Below the depth kept, the value is read (and checked) but not stored.
         const bool keep = depth <= keepDepth_;
+        if (keep && name != nullptr) {
+            LuaDocument::Node node{};
+            node.kind = LuaDocument::kName;
+            node.text = name->span;
+            node.flags = name->flags;
+            const std::uint32_t at = document_.Add(node);
+            ValueItself(depth, name, keep);
+            document_.At(at).end = document_.Size();
+        } else {
+            ValueItself(depth, name, keep);
+        }
+    }
+
+    void ValueItself(int depth, const FieldName* name, bool keep) {
+        LuaDocument::Node node{};
         const char c = Peek();
         if (c == '{') {
-            Table(depth + 1, node, keep);
+            Table(depth + 1, node, name, keep);
             return;
         }
         if (c == '"' || c == '\'') {
@@ -515,7 +533,7 @@ private:
         // Name(value, ...) reads as a table of its arguments, named by its text.
         SkipBlanks();
         if (Peek() == '(' && !AtEnd()) {
-            Call(depth + 1, node, word, keep);
+            Call(depth + 1, node, name, word, keep);
             return;
         }
         Fail("unexpected name " + ExcerptForMessage(spelled));
@@ -534,22 +552,22 @@ private:
         document_.Add(node);
     }
 
-    // Whether the table beginning at `depth`, read into `node`, is on the way to the settings
-    // table: the root's table, its "value", and that one's "settings".
-    bool OnSettingsPath(int depth, const LuaDocument::Node& node) const {
+    // Whether the table beginning at `depth`, the value of `name`, is on the way to the
+    // settings table: the root's table, its "value", and that one's "settings".
+    bool OnSettingsPath(int depth, const FieldName* name) const {
         static constexpr std::string_view kPath[] = {{}, "value", "settings"};
         if (settings_ == nullptr || pathOpen_ != depth - 1 || depth > kSettingsDepth) {
             return false;
         }
         return depth == 1 ||
-               ((node.flags & LuaDocument::kPositional) == 0 &&
-                document_.TextOf(node.name, (node.flags & LuaDocument::kNameDecoded) != 0) ==
+               (name != nullptr &&
+                document_.TextOf(name->span, (name->flags & LuaDocument::kTextDecoded) != 0) ==
                     kPath[depth - 1]);
     }
 
     // Opens a table at `depth`: true when its fields are the settings, to be handed over.
-    bool Open(int depth, const LuaDocument::Node& node) {
-        if (!OnSettingsPath(depth, node)) {
+    bool Open(int depth, const FieldName* name) {
+        if (!OnSettingsPath(depth, name)) {
             return false;
         }
         ++pathOpen_;
@@ -577,19 +595,20 @@ private:
         }
     }
 
-    void Call(int depth, LuaDocument::Node node, LuaDocument::Span called, bool keep) {
+    void Call(int depth, LuaDocument::Node node, const FieldName* name, LuaDocument::Span called,
+              bool keep) {
         if (depth > kDeepestNesting) {
             Fail("tables nested too deep");
         }
         Expect('(');
         node.kind = LuaDocument::kTable;
         node.text = called;
-        const bool handedOver = Open(depth, node);
+        const bool handedOver = Open(depth, name);
         const std::uint32_t at = keep ? document_.Add(node) : 0;
         SkipBlanks();
         while (Peek() != ')' || AtEnd()) {
             const LuaDocument::Mark before = document_.Marked();
-            Value(depth, {}, LuaDocument::kPositional);
+            Value(depth, nullptr);
             FieldRead(handedOver, before);
             SkipBlanks();
             if (Peek() == ',') {
@@ -606,13 +625,13 @@ private:
         }
     }
 
-    void Table(int depth, LuaDocument::Node node, bool keep) {
+    void Table(int depth, LuaDocument::Node node, const FieldName* name, bool keep) {
         if (depth > kDeepestNesting) {
             Fail("tables nested too deep");
         }
         Expect('{');
         node.kind = LuaDocument::kTable;
-        const bool handedOver = Open(depth, node);
+        const bool handedOver = Open(depth, name);
         const std::uint32_t at = keep ? document_.Add(node) : 0;
         for (;;) {
             SkipBlanks();
@@ -646,7 +665,7 @@ private:
             const std::uint32_t keyAt = document_.Size();
             const int keepDepth = keepDepth_;
             keepDepth_ = kDeepestNesting + 1;
-            Value(depth, {}, LuaDocument::kPositional);
+            Value(depth, nullptr);
             keepDepth_ = keepDepth;
             const LuaDocument::Node key = document_.At(keyAt);
             document_.Truncate(keyAt);
@@ -658,20 +677,22 @@ private:
             SkipBlanks();
             Expect('=');
             SkipBlanks();
-            const bool decoded = (key.flags & LuaDocument::kTextDecoded) != 0;
-            Value(depth, key.text, decoded ? LuaDocument::kNameDecoded : std::uint8_t{0});
-        } else if (const LuaDocument::Span name = FieldName(); name.size != 0) {
+            const FieldName name{key.text,
+                                 static_cast<std::uint8_t>(key.flags & LuaDocument::kTextDecoded)};
+            Value(depth, &name);
+        } else if (const LuaDocument::Span word = WordName(); word.size != 0) {
             SkipBlanks();
-            Value(depth, name, LuaDocument::kNameIsWord);
+            const FieldName name{word, LuaDocument::kNameIsWord};
+            Value(depth, &name);
         } else {
-            Value(depth, {}, LuaDocument::kPositional);
+            Value(depth, nullptr);
         }
         FieldRead(handedOver, before);
     }
 
     // A field's name and its "=" ("name =" but not "name =="), read when they stand at the
     // reading position; nothing is read (and the name is empty) when they do not.
-    LuaDocument::Span FieldName() {
+    LuaDocument::Span WordName() {
         if (AtEnd() || !IsNameStart(Peek())) {
             return {0, 0};
         }

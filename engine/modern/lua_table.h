@@ -67,8 +67,7 @@ public:
     // Whether the name is a view of the preset's own bytes (it held no escape to decode), and
     // so lasts as long as they do.
     bool NameIsInPreset() const;
-    LuaValue Value() const { return {*document_, node_}; }
-    std::uint32_t Place() const { return node_; }
+    LuaValue Value() const;
 
 private:
     const LuaDocument* document_;
@@ -126,8 +125,10 @@ public:
 };
 
 // A preset's table as read: every value a small record in one store, in the order written,
-// each table followed by its fields; texts stay in the preset's bytes unless their escapes had
-// to be decoded. About twenty-four bytes a value, however the tables are shaped.
+// each table followed by its fields, a named field's value preceded by a record of its name;
+// texts stay in the preset's bytes unless their escapes had to be decoded. Sixteen bytes a
+// value (and as much again a name), however the tables are shaped: a long list of short
+// numbers takes no more than eight times its text.
 class LuaDocument {
 public:
     // A text: where it lies in the preset's bytes, or in the decoded texts.
@@ -138,20 +139,20 @@ public:
         std::uint32_t size;
     };
     struct Node {
-        Span name;
         Span text;
-        // The node after this one's last field (the next node for a value that is no table).
+        // The node after this one's last field (the next node for a value that is no table);
+        // for a name, the node after its value's.
         std::uint32_t end;
         std::uint8_t kind;
         std::uint8_t flags;
     };
-    static constexpr std::uint8_t kPositional = 1;
     static constexpr std::uint8_t kTrue = 2;
     static constexpr std::uint8_t kTextDecoded = 4;
-    static constexpr std::uint8_t kNameDecoded = 8;
-    // The field's name was written as a Lua name (letters, digits and "_"), not in brackets.
+    // A name written as a Lua name (letters, digits and "_"), not in brackets.
     static constexpr std::uint8_t kNameIsWord = 16;
-    enum Kind : std::uint8_t { kNil, kBoolean, kNumber, kString, kTable };
+    // kName: a field's name, its value in the next node.
+    enum Kind : std::uint8_t { kNil, kBoolean, kNumber, kString, kTable, kName };
+    static_assert(sizeof(Node) == 16, "a value's record is the reading's memory");
 
     explicit LuaDocument(std::string_view source) : source_(source) {}
     LuaDocument(const LuaDocument&) = delete;
@@ -263,19 +264,28 @@ inline LuaFields::Iterator& LuaFields::Iterator::operator++() {
 
 inline std::string_view LuaField::Name() const {
     const LuaDocument::Node& node = document_->At(node_);
-    return document_->TextOf(node.name, (node.flags & LuaDocument::kNameDecoded) != 0);
+    if (node.kind != LuaDocument::kName) {
+        return {};
+    }
+    return document_->TextOf(node.text, (node.flags & LuaDocument::kTextDecoded) != 0);
 }
 
 inline bool LuaField::IsPositional() const {
-    return (document_->At(node_).flags & LuaDocument::kPositional) != 0;
+    return document_->At(node_).kind != LuaDocument::kName;
 }
 
 inline bool LuaField::NameIsWord() const {
-    return (document_->At(node_).flags & LuaDocument::kNameIsWord) != 0;
+    const LuaDocument::Node& node = document_->At(node_);
+    return node.kind == LuaDocument::kName && (node.flags & LuaDocument::kNameIsWord) != 0;
 }
 
 inline bool LuaField::NameIsInPreset() const {
-    return (document_->At(node_).flags & LuaDocument::kNameDecoded) == 0;
+    const LuaDocument::Node& node = document_->At(node_);
+    return node.kind != LuaDocument::kName || (node.flags & LuaDocument::kTextDecoded) == 0;
+}
+
+inline LuaValue LuaField::Value() const {
+    return {*document_, IsPositional() ? node_ : node_ + 1};
 }
 
 // Reads a whole preset file, whose bytes must outlive the document. Throws LuaSyntaxError;
