@@ -63,14 +63,16 @@ screenshot-windows: build
 	scripts/with-xvfb.sh scripts/test-windows-window.sh build-mingw $(BUILD_DIR)/cli/morvane-cli \
 	    docs/window-windows.png
 
-# Benchmarks: Google Benchmark in-process, then the whole-process ratios; each performance
-# target is printed with its ratio and "ok" or "short".
+# Benchmarks: Google Benchmark in-process, then the whole-process ratios, the Windows build's
+# under Wine last; each performance target is printed with its ratio and "ok" or "short".
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release $(STRICT) -DMORVANE_BUILD_BENCHMARKS=ON \
 	    -DMORVANE_BUILD_TESTS=OFF -DMORVANE_BUILD_UI=ON
 	cmake --build build-bench -j$(JOBS)
 	build-bench/bench/morvane_bench
 	bench/ratios.sh build-bench
+	scripts/build-windows.sh morvane-cli
+	bench/ratios-windows.sh build-mingw
 
 # Fuzzes line splitting, the text primitives, the template conversion and the preset table
 # reader with the conversion for current Camera Raw with libFuzzer, each for

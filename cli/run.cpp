@@ -36,9 +36,6 @@ constexpr const char* kConvertFooter =
 constexpr const char* kInputsHelp = "preset files, folders of presets, or archives of them (.zip, "
                                     ".7z, .rar, .tar, .tar.gz); - reads their paths from standard "
                                     "input, one a line";
-constexpr const char* kInputsHelpNoArchives =
-    "preset files, or folders of presets (this build reads no archives); - reads their paths "
-    "from standard input, one a line";
 
 const std::vector<std::string> kCommands = {"convert", "list", "help"};
 
@@ -189,10 +186,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         ->add_option("--files-from", filesFrom,
                      "also convert the paths FILE lists, one a line (- for standard input)")
         ->type_name("FILE");
-    convertCommand
-        ->add_option("inputs", inputArguments,
-                     ArchivesAreRead() ? kInputsHelp : kInputsHelpNoArchives)
-        ->type_name("FILE");
+    convertCommand->add_option("inputs", inputArguments, kInputsHelp)->type_name("FILE");
     convertCommand->footer(std::string(kPathsFooter) + kConvertFooter);
 
     std::vector<std::string> listInputs;

@@ -76,6 +76,11 @@ bool NothingAt(const std::string& path);
 // no such entry.
 std::optional<FileIdentity> IdentityOfEntry(const std::string& path);
 
+// Whether `a` and `b` lead to one file, asked in full. The identities above are cheap to ask
+// and so may leave something out (on Windows, which volume: asking costs more than writing a
+// preset under Wine); two equal identities are confirmed here before anything is refused.
+bool SameFile(const std::string& a, const std::string& b);
+
 // Creates the folders on the way to the file `path` that do not exist yet. Throws
 // FileCreateError naming `path` when one cannot be created.
 void CreateFoldersFor(const std::string& path);

@@ -10,10 +10,6 @@
 
 namespace morvane {
 
-// Whether this build reads archives (the Windows build does not: no archive library is at hand
-// for its cross build).
-bool ArchivesAreRead();
-
 // The ending of `path` that marks an archive this build reads (.zip, .7z, .rar, .tar, .tar.gz
 // or .tgz, in any case), as `path` writes it; empty for any other path.
 std::string_view ArchiveExtensionOf(std::string_view path);

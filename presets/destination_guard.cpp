@@ -7,12 +7,13 @@ void DestinationGuard::Check(const std::string& source, const std::string& desti
     if (!there) {
         return;
     }
-    if (there == IdentityOfFile(source)) {
+    if (there == IdentityOfFile(source) && SameFile(source, destination)) {
         throw DestinationRefused("Not converted \"" + source + "\": it is the file \"" +
                                  destination + "\" that its conversion would write");
     }
     const auto earlier = written_.find(*there);
-    if (earlier != written_.end() && IdentityOfEntry(earlier->second.destination) == there) {
+    if (earlier != written_.end() && IdentityOfEntry(earlier->second.destination) == there &&
+        SameFile(earlier->second.destination, destination)) {
         throw DestinationRefused("Not converted \"" + source + "\": \"" + destination +
                                  "\" was written from \"" + earlier->second.source +
                                  "\" in this run and is kept");

@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-mingw
 scripts/install-deps.sh --windows
+scripts/build-windows-archive.sh
 
 # CLI11 and nlohmann/json are header-only; the cross compiler gets a folder holding just their
 # headers, never the build machine's whole include folder.

@@ -131,6 +131,10 @@ done
 rm -rf "$names"
 wineserver -k 2>/dev/null || true
 
+echo "Archives, long paths, killed runs and GBK text (morvane-cli.exe):"
+scripts/test-windows-files.sh "$build" "$native_cli"
+wineserver -k 2>/dev/null || true
+
 echo "Morvane.exe driven from outside, Simplified Chinese locale:"
 scripts/with-xvfb.sh scripts/test-windows-window.sh "$build" "$native_cli"
 wineserver -k 2>/dev/null || true

@@ -408,6 +408,11 @@ bool NothingAt(const std::string& path) {
     return ::lstat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+    const std::optional<FileIdentity> identity = IdentityOfFile(a);
+    return identity && identity == IdentityOfFile(b);
+}
+
 std::optional<FileIdentity> IdentityOfEntry(const std::string& path) {
     struct stat info {};
     return IdentityFrom(::lstat(path.c_str(), &info) == 0, info);

@@ -2,12 +2,15 @@
 
 #include "platform/file_errors.h"
 #include "platform/interruption.h"
+#include "platform/win32/long_path.h"
 #include "platform/win32/wide_text.h"
 #include "platform/write_behind.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 #include <windows.h>
+#include <winternl.h>
 
 namespace morvane {
 namespace {
@@ -73,17 +76,40 @@ void WriteAll(HANDLE file, const FileContent& content, const std::string& path) 
     WriteContent(content, [file, &path](std::string_view bytes) { WriteAll(file, bytes, path); });
 }
 
-std::optional<FileIdentity> IdentityOf(const std::string& path, DWORD flags) {
-    Handle file(CreateFileW(WideFromUtf8(path).c_str(), 0,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr));
+// The volume's serial number and the file's number on it.
+std::optional<FileIdentity> FullIdentity(HANDLE file) {
     BY_HANDLE_FILE_INFORMATION information{};
-    if (!file.valid() || !GetFileInformationByHandle(file.get(), &information)) {
+    if (!GetFileInformationByHandle(file, &information)) {
         return std::nullopt;
     }
     return FileIdentity{information.dwVolumeSerialNumber,
                         (std::uint64_t{information.nFileIndexHigh} << 32) |
                             information.nFileIndexLow};
+}
+
+// Opens `path` to ask what it is, without reading or writing it.
+HANDLE OpenToAsk(const std::string& path, DWORD flags) {
+    return CreateFileW(SystemPath(path).c_str(), 0,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path, DWORD flags) {
+    Handle file(OpenToAsk(path, flags));
+    if (!file.valid()) {
+        return std::nullopt;
+    }
+    // The file's number on its volume, asked of the file alone: which volume it is on costs a
+    // round trip to another process under Wine, more than writing a preset. SameFile asks it.
+    struct {
+        LARGE_INTEGER indexNumber;
+    } internal{};
+    IO_STATUS_BLOCK status{};
+    if (NtQueryInformationFile(file.get(), &status, &internal, sizeof internal,
+                               FileInternalInformation) >= 0) {
+        return FileIdentity{0, static_cast<std::uint64_t>(internal.indexNumber.QuadPart)};
+    }
+    return FullIdentity(file.get());
 }
 
 } // namespace
@@ -115,14 +141,14 @@ std::string FullPathOf(const std::string& path) {
 }
 
 bool FolderExists(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
+    const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
     return !path.empty() && attributes != INVALID_FILE_ATTRIBUTES &&
            (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 FileBytes ReadWholeFile(const std::string& path) {
     // Readers may share the file; writers may not while it is read.
-    Handle file(CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    Handle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) {
         throw FileOpenError(FullPathOf(path), LastErrorText());
@@ -155,34 +181,49 @@ FileBytes ReadWholeFile(const std::string& path) {
 
 namespace {
 
-// A file written beside the name `path` before it takes its name, under a temporary one; it
-// is removed unless it takes a name.
+// A file written beside the name `path` before it takes its name, under a temporary one. Until
+// it takes its name the system deletes it when its handle closes, so that however the process
+// ends (a crash, Task Manager, a logoff) no temporary file stays behind.
 class PendingFile {
 public:
     explicit PendingFile(const std::string& path) : path_(path) {
-        wchar_t temporaryPath[MAX_PATH + 1] = {};
-        if (GetTempFileNameW(FolderOf(WideFromUtf8(path)).c_str(), L"mrv", 0, temporaryPath) == 0) {
-            throw FileCreateError(FullPathOf(path), LastErrorText());
+        const std::wstring folder = FolderOf(SystemPath(path));
+        LARGE_INTEGER tick{};
+        QueryPerformanceCounter(&tick);
+        for (unsigned attempt = 0;; ++attempt) {
+            temporaryPath_ =
+                folder + L"\\mrv" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                std::to_wstring(static_cast<unsigned long long>(tick.QuadPart) + attempt) + L".tmp";
+            file_ = CreateFileW(temporaryPath_.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (file_ != INVALID_HANDLE_VALUE) {
+                break;
+            }
+            const DWORD error = GetLastError();
+            if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt > 100) {
+                throw FileCreateError(FullPathOf(path), SystemErrorText(static_cast<int>(error)));
+            }
         }
-        temporaryPath_ = temporaryPath;
+        // Should a file system not take the mark, the file is deleted by name instead.
+        deletedOnClose_ = MarkDeleted(true);
     }
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
     ~PendingFile() {
-        if (!temporaryPath_.empty()) {
-            DeleteFileW(temporaryPath_.c_str());
+        if (file_ != INVALID_HANDLE_VALUE) {
+            CloseHandle(file_);
+            if (!deletedOnClose_) {
+                DeleteFileW(temporaryPath_.c_str());
+            }
         }
     }
 
-    // Writes the bytes and puts them on disk, so that no name ever holds a cut-off preset.
-    void Write(const FileContent& content) {
-        Handle file(CreateFileW(temporaryPath_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.valid()) {
-            throw FileCreateError(FullPathOf(path_), LastErrorText());
-        }
-        WriteAll(file.get(), content, path_);
-        if (!FlushFileBuffers(file.get()) || !file.close()) {
+    // Writes the bytes. A file that replaces another is also put on disk before it takes its
+    // name, so that the name never holds a cut-off preset after a power loss; a new name needs
+    // no such wait, for nothing stood there to lose.
+    void Write(const FileContent& content, bool replacing) {
+        WriteAll(file_, content, path_);
+        if (replacing && !FlushFileBuffers(file_)) {
             throw StreamWriteError(FullPathOf(path_), LastErrorText());
         }
     }
@@ -191,35 +232,62 @@ public:
     // false when it is not and something stands there.
     bool TakeName(const std::string& name, bool replace) {
         ThrowIfInterrupted();
-        const std::wstring wideName = WideFromUtf8(name);
-        if (!MoveFileExW(temporaryPath_.c_str(), wideName.c_str(),
-                         (replace ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH)) {
+        if (deletedOnClose_ && !MarkDeleted(false)) {
+            throw FileCreateError(FullPathOf(name), LastErrorText());
+        }
+        const std::wstring target = SystemPath(WideFromUtf8(FullPathOf(name)));
+        const std::size_t nameBytes = target.size() * sizeof(wchar_t);
+        std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
+        auto* const rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+        rename->ReplaceIfExists = replace ? TRUE : FALSE;
+        rename->RootDirectory = nullptr;
+        rename->FileNameLength = static_cast<DWORD>(nameBytes);
+        std::memcpy(rename->FileName, target.c_str(), nameBytes + sizeof(wchar_t));
+        if (!SetFileInformationByHandle(file_, FileRenameInfo, rename,
+                                        static_cast<DWORD>(buffer.size()))) {
             const DWORD error = GetLastError();
+            if (deletedOnClose_) {
+                MarkDeleted(true);
+            }
             if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
                 return false;
             }
             throw FileCreateError(FullPathOf(name), SystemErrorText(static_cast<int>(error)));
         }
-        temporaryPath_.clear();
+        const HANDLE file = file_;
+        file_ = INVALID_HANDLE_VALUE;
+        if (!CloseHandle(file)) {
+            throw StreamWriteError(FullPathOf(name), LastErrorText());
+        }
         return true;
     }
 
 private:
+    // Marks the file to be deleted when its handle closes, or takes the mark back.
+    bool MarkDeleted(bool deleted) {
+        FILE_DISPOSITION_INFO disposition{};
+        disposition.DeleteFile = deleted ? TRUE : FALSE;
+        return SetFileInformationByHandle(file_, FileDispositionInfo, &disposition,
+                                          sizeof disposition) != 0;
+    }
+
     std::string path_;
     std::wstring temporaryPath_;
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+    bool deletedOnClose_ = false;
 };
 
 } // namespace
 
 FileIdentity WriteWholeFile(const std::string& path, const FileContent& content) {
     ThrowIfInterrupted();
-    const DWORD existing = GetFileAttributesW(WideFromUtf8(path).c_str());
+    const DWORD existing = GetFileAttributesW(SystemPath(path).c_str());
     if (existing != INVALID_FILE_ATTRIBUTES &&
         (existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
         throw FileCreateError(FullPathOf(path), SystemErrorText(ERROR_ACCESS_DENIED));
     }
     PendingFile file(path);
-    file.Write(content);
+    file.Write(content, existing != INVALID_FILE_ATTRIBUTES);
     file.TakeName(path, true);
     return IdentityOf(path, FILE_FLAG_OPEN_REPARSE_POINT).value_or(FileIdentity{});
 }
@@ -229,7 +297,7 @@ std::optional<WrittenFile> WriteNewFile(const CandidateName& candidate,
     ThrowIfInterrupted();
     std::string name = candidate(0);
     PendingFile file(name);
-    file.Write(content);
+    file.Write(content, false);
     for (std::size_t attempt = 1; !name.empty(); name = candidate(attempt++)) {
         if (file.TakeName(name, false)) {
             return WrittenFile{
@@ -240,7 +308,8 @@ std::optional<WrittenFile> WriteNewFile(const CandidateName& candidate,
 }
 
 void RemoveStaleTemporaries(const std::string& /*folder*/) {
-    // The temporary names GetTempFileNameW gives carry no process: none can be told stale.
+    // A temporary file is deleted by the system when its process ends, however it ends: none
+    // is left to clear away.
 }
 
 std::optional<FileIdentity> IdentityOfFile(const std::string& path) {
@@ -248,11 +317,21 @@ std::optional<FileIdentity> IdentityOfFile(const std::string& path) {
 }
 
 bool NothingAt(const std::string& path) {
-    if (GetFileAttributesW(WideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES) {
+    if (GetFileAttributesW(SystemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES) {
         return false;
     }
     const DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    Handle first(OpenToAsk(a, 0));
+    Handle second(OpenToAsk(b, 0));
+    if (!first.valid() || !second.valid()) {
+        return false;
+    }
+    const std::optional<FileIdentity> identity = FullIdentity(first.get());
+    return identity && identity == FullIdentity(second.get());
 }
 
 std::optional<FileIdentity> IdentityOfEntry(const std::string& path) {
@@ -265,10 +344,11 @@ void CreateFoldersFor(const std::string& path) {
     for (std::size_t end = folder.find_first_of(L"\\/", 1);;
          end = folder.find_first_of(L"\\/", end + 1)) {
         const std::wstring step = folder.substr(0, end);
-        if (!step.empty() && step.back() != L':' && !CreateDirectoryW(step.c_str(), nullptr) &&
+        if (!step.empty() && step.back() != L':' &&
+            !CreateDirectoryW(SystemPath(step).c_str(), nullptr) &&
             GetLastError() != ERROR_ALREADY_EXISTS) {
             const DWORD error = GetLastError();
-            const DWORD attributes = GetFileAttributesW(step.c_str());
+            const DWORD attributes = GetFileAttributesW(SystemPath(step).c_str());
             if (attributes == INVALID_FILE_ATTRIBUTES ||
                 (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
                 throw FileCreateError(FullPathOf(path), SystemErrorText(static_cast<int>(error)));
@@ -295,11 +375,12 @@ void CreateFoldersInside(const std::string& base, const std::string& relative) {
             reached += L'\\';
         }
         reached += part;
-        if (!CreateDirectoryW(reached.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+        if (!CreateDirectoryW(SystemPath(reached).c_str(), nullptr) &&
+            GetLastError() != ERROR_ALREADY_EXISTS) {
             throw FileCreateError(FullPathOf(Utf8FromWide(reached)), LastErrorText());
         }
         // A junction or a symbolic link to a folder is not entered.
-        const DWORD attributes = GetFileAttributesW(reached.c_str());
+        const DWORD attributes = GetFileAttributesW(SystemPath(reached).c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
             (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
             throw FileCreateError(FullPathOf(Utf8FromWide(reached)),

@@ -2,6 +2,7 @@
 
 #include "platform/file_errors.h"
 #include "platform/files.h"
+#include "platform/win32/long_path.h"
 #include "platform/win32/wide_text.h"
 
 #include <memory>
@@ -12,7 +13,7 @@ namespace morvane {
 void ForEachFolderEntry(const std::string& folder,
                         const std::function<void(std::string_view name, bool isFolder)>& visit) {
     WIN32_FIND_DATAW found{};
-    const std::wstring search = WideFromUtf8(folder) + L"\\*.*";
+    const std::wstring search = SystemPath(WideFromUtf8(folder) + L"\\*.*");
     const HANDLE search_handle = FindFirstFileW(search.c_str(), &found);
     if (search_handle == INVALID_HANDLE_VALUE) {
         // A drive's root folder with no entry at all finds nothing, which is no failure.
