@@ -2,6 +2,7 @@
 
 #include "engine/modern/modern_conversion.h"
 #include "engine/templates/template_conversion.h"
+#include "engine/text/text.h"
 
 #include <variant>
 
@@ -10,8 +11,11 @@ namespace morvane {
 // A template output is small: it is made whole in the first step. The modern output is read
 // in the first step and made in the second.
 struct Conversion::Prepared {
+    // The preset's text read from its code page into UTF-8, when it had to be: the output
+    // below may hold views of it.
+    std::string decoded;
     std::variant<Converted, ModernConversion> output;
-    bool wantReport;
+    bool wantReport = false;
 };
 
 namespace {
@@ -34,8 +38,20 @@ std::variant<Converted, ModernConversion> Prepare(Output output, std::string_vie
 
 Conversion::Conversion(Output output, std::string_view sourceBytes,
                        const ConversionOptions& options)
-    : prepared_(std::make_unique<Prepared>(
-          Prepared{Prepare(output, sourceBytes, options), options.wantReport})) {}
+    : prepared_(std::make_unique<Prepared>()) {
+    prepared_->wantReport = options.wantReport;
+    if (options.readInCodePage && options.codePage.IsDoubleByte() && !IsUtf8(sourceBytes)) {
+        if (std::optional<std::string> decoded = options.readInCodePage(sourceBytes)) {
+            prepared_->decoded = std::move(*decoded);
+            // The text is UTF-8 now, where no byte hides inside another's character.
+            ConversionOptions utf8 = options;
+            utf8.codePage = CodePage::SingleByte();
+            prepared_->output = Prepare(output, prepared_->decoded, utf8);
+            return;
+        }
+    }
+    prepared_->output = Prepare(output, sourceBytes, options);
+}
 
 Conversion::Conversion(Conversion&&) noexcept = default;
 

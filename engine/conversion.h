@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,10 @@ struct ConversionOptions {
     // table, which their conversion never needs, and the modern output's lists cost a text
     // for nearly every setting.
     bool wantReport = false;
+    // How a preset whose bytes are not UTF-8 is read when `codePage` is a double-byte one (a
+    // text written by a Chinese tool in its code page): into UTF-8, or none when the bytes are
+    // not of that code page either. Left empty, such bytes are read as they are.
+    std::function<std::optional<std::string>(std::string_view)> readInCodePage;
     // The group the modern output lists the preset under (Lightroom names it after the folder
     // that holds the preset); when empty, the preset's own group if it names one, else
     // "User Presets".

@@ -44,6 +44,11 @@ Conversion ReadPresetForConversion(Output output, std::string_view bytes,
     if (withTitle.fallbackTitle.empty()) {
         withTitle.fallbackTitle = stem;
     }
+    // A preset a Chinese tool wrote in its code page (GBK) rather than UTF-8 is read as such
+    // when the code page is Chinese.
+    if (!withTitle.readInCodePage) {
+        withTitle.readInCodePage = Utf8FromChinese936;
+    }
     try {
         return Conversion(output, bytes, withTitle);
     } catch (const NotADevelopPreset& error) {

@@ -30,6 +30,9 @@ inline bool ContinuesUtf8Character(char byte) {
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
+// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool IsUtf8(std::string_view text);
+
 // Every byte 'A'..'Z' lowered, wherever it stands (also as the second byte of a character).
 std::string LowerAscii(std::string_view text);
 

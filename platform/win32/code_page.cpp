@@ -1,5 +1,8 @@
 #include "platform/code_page.h"
 
+#include "platform/win32/wide_text.h"
+
+#include <climits>
 #include <windows.h>
 
 namespace morvane {
@@ -14,6 +17,24 @@ std::bitset<256> SystemLeadBytes() {
         }
     }
     return lead;
+}
+
+std::optional<std::string> Utf8FromChinese936(std::string_view text) {
+    if (text.empty()) {
+        return std::string();
+    }
+    if (text.size() > INT_MAX) {
+        return std::nullopt;
+    }
+    const int size = static_cast<int>(text.size());
+    const int length =
+        MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+    if (length == 0) {
+        return std::nullopt;
+    }
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), length);
+    return Utf8FromWide(wide);
 }
 
 } // namespace morvane

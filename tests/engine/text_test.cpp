@@ -19,6 +19,27 @@ TEST(TrimBlanks, RemovesEveryByteUpTo32AndKeepsHighBytes) {
     }
 }
 
+TEST(IsUtf8, TellsWellFormedUtf8FromOtherBytes) {
+    const struct {
+        std::string_view text;
+        bool utf8;
+    } cases[] = {
+        {"", true},
+        {"plain ASCII", true},
+        {"柔和胶片·暖 Café 😀", true},
+        {"\xC8\xE1\xBA\xCD", false}, // GBK
+        {"\xE9t\xE9", false},        // Latin-1
+        {"\xC0\xAF", false},         // an overlong "/"
+        {"\xED\xA0\x80", false},     // a surrogate
+        {"\xF4\x90\x80\x80", false}, // past U+10FFFF
+        {"\xE6\x9F", false},         // cut off at the end
+        {"\xEF\xBF\xBF", true},      // U+FFFF is a character, if no good one
+    };
+    for (const auto& [text, utf8] : cases) {
+        EXPECT_EQ(IsUtf8(text), utf8) << text;
+    }
+}
+
 TEST(LowerAscii, LowersOnlyAsciiCapitalsAndReachesSecondBytes) {
     EXPECT_EQ(LowerAscii("WhiteBalance"), "whitebalance");
     EXPECT_EQ(LowerAscii("\xA1\xA1"), "\xA1\xA1");

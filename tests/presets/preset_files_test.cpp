@@ -253,6 +253,36 @@ TEST(ConvertPresetFile, WritesTheOutputAndNamesAnUntitledPresetAfterItsFile) {
     EXPECT_EQ(DestinationFor("out", "a.b.LRTEMPLATE"), JoinPath("out", "a.b.xmp"));
 }
 
+// A preset a Chinese tool wrote in GBK reads as Chinese, in every flavour, when the code page
+// is Chinese; UTF-8 is kept as it is, and without the Chinese code page GBK is not guessed.
+TEST(ConvertPresetFile, ReadsAGbkPresetAsChineseWithTheChineseCodePage) {
+    const test::TempFolder temp;
+    const auto preset = [](std::string_view title, std::string_view profile) {
+        return "s = {\n\ttitle = \"" + std::string(title) +
+               "\",\n\tvalue = {\n\t\tsettings = {\n\t\t\tCameraProfile = \"" +
+               std::string(profile) + "\",\n\t\t\tExposure = 0.5,\n\t\t},\n\t},\n}\n";
+    };
+    // 柔和胶片·暖 and 相机标准 in GBK.
+    const std::string gbk =
+        temp.Write("gbk.lrtemplate", preset("\xC8\xE1\xBA\xCD\xBD\xBA\xC6\xAC\xA1\xA4\xC5\xAF",
+                                            "\xCF\xE0\xBB\xFA\xB1\xEA\xD7\xBC"));
+    const std::string utf8 = temp.Write("utf8.lrtemplate", preset("柔和胶片·暖", "相机标准"));
+    for (const Output output : {Output::Old, Output::New, Output::Modern}) {
+        SCOPED_TRACE(static_cast<int>(output));
+        for (const std::string& source : {gbk, utf8}) {
+            ConvertPresetFile(output, source, temp / "out.xmp",
+                              {.codePage = CodePage::Chinese936()});
+            const std::string written = test::ReadFile(temp / "out.xmp");
+            EXPECT_NE(written.find("相机标准"), std::string::npos) << source;
+            if (output == Output::Modern) {
+                EXPECT_NE(written.find(">柔和胶片·暖<"), std::string::npos) << source;
+            }
+        }
+        ConvertPresetFile(output, gbk, temp / "out.xmp", {.codePage = CodePage::SingleByte()});
+        EXPECT_EQ(test::ReadFile(temp / "out.xmp").find("相机标准"), std::string::npos);
+    }
+}
+
 TEST(FolderExists, IsTrueForFoldersOnly) {
     const test::TempFolder temp;
     temp.Write("file.txt", "x");
