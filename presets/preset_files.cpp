@@ -45,8 +45,9 @@ Conversion ReadPresetForConversion(Output output, std::string_view bytes,
         withTitle.fallbackTitle = stem;
     }
     // A preset a Chinese tool wrote in its code page (GBK) rather than UTF-8 is read as such
-    // when the code page is Chinese.
-    if (!withTitle.readInCodePage) {
+    // when the code page is Chinese (other double-byte code pages start their characters with
+    // other bytes; their texts are not guessed at).
+    if (!withTitle.readInCodePage && withTitle.codePage == CodePage::Chinese936()) {
         withTitle.readInCodePage = Utf8FromChinese936;
     }
     try {

@@ -19,6 +19,7 @@ public:
     static CodePage Chinese936();
 
     bool IsLeadByte(unsigned char byte) const { return leadBytes_.test(byte); }
+    bool operator==(const CodePage&) const = default;
     bool IsDoubleByte() const { return leadBytes_.any(); }
 
     // For each byte of `text`, read as characters from its start: is it a second byte?
