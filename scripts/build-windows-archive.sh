@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Cross-builds the archive library (libarchive) for 64-bit Windows, statically, from Debian's
-# own source package, with zlib (for zip) from Debian's MinGW-w64 package. Debian ships no
-# Windows build of it. The source comes through apt like any Debian package: a list of source
+# own source package, with the LZMA library (liblzma, for 7z and .tar.xz) from Debian's xz-utils
+# source the same way and zlib (for zip) from Debian's MinGW-w64 package. Debian ships no
+# Windows build of either. The source comes through apt like any Debian package: a list of source
 # entries of our own, handed to apt-get by its options, so the machine's lists stay untouched.
-# Installs into build-mingw/archive (lib/libarchive.a, include/archive.h); does nothing when
-# that is already built.
+# Installs into build-mingw/archive (lib/libarchive.a, lib/liblzma.a, include/archive.h); does
+# nothing when that is already built.
 # Usage: scripts/build-windows-archive.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 work="$PWD/build-mingw/archive-source"
 prefix="$PWD/build-mingw/archive"
-if [ -f "$prefix/lib/libarchive.a" ] && [ -f "$prefix/include/archive.h" ]; then
+if [ -f "$prefix/lib/libarchive.a" ] && [ -f "$prefix/lib/liblzma.a" ] &&
+    [ -f "$prefix/include/archive.h" ]; then
     exit 0
 fi
 
@@ -30,31 +32,52 @@ echo "deb-src $mirror $suite $components" >"$work/sources.list"
 apt_options=(-o Dir::Etc::SourceList="$work/sources.list" -o Dir::Etc::SourceParts=/dev/null
     -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache"
     -o APT::Sandbox::User=root -o Debug::NoLocking=1)
-echo "Fetching the archive library's Debian source ($suite)..."
+echo "Fetching the Debian sources of the archive and LZMA libraries ($suite)..."
 apt-get "${apt_options[@]}" -qq update
-(cd "$work" && apt-get "${apt_options[@]}" -qq source --download-only libarchive >/dev/null)
+(cd "$work" && apt-get "${apt_options[@]}" -qq source --download-only libarchive xz-utils \
+    >/dev/null)
 # apt has checked the files against the release's signed index; dpkg-source's own check of the
 # maintainer's signature needs a keyring this machine need not have.
-dpkg-source -x "$work"/libarchive_*.dsc "$work/source" >/dev/null 2>&1
+dpkg-source -x "$work"/libarchive_*.dsc "$work/libarchive" >/dev/null 2>&1
+dpkg-source -x "$work"/xz-utils_*.dsc "$work/xz-utils" >/dev/null 2>&1
 
-echo "Cross-building the archive library for Windows (a few minutes)..."
-mkdir -p "$work/build"
 # The generated files are used as shipped: the autotools never run again.
 make_options=(ACLOCAL=true AUTOCONF=true AUTOHEADER=true AUTOMAKE=true)
-(
-    cd "$work/build"
-    ../source/configure --host=x86_64-w64-mingw32 --prefix="$prefix" \
-        --disable-shared --enable-static --disable-bsdtar --disable-bsdcpio --disable-bsdcat \
-        --disable-acl --disable-xattr --without-openssl --without-nettle --without-mbedtls \
-        --without-xml2 --without-expat --without-bz2lib --without-lzma --without-zstd \
-        --without-lz4 --without-lzo2 --without-libb2 --without-cng --without-iconv \
-        CC=x86_64-w64-mingw32-gcc-posix CFLAGS=-O2 >configure.log 2>&1 ||
-        { tail -n 30 configure.log; exit 1; }
-    make -j"$(nproc)" "${make_options[@]}" libarchive.la >make.log 2>&1 ||
-        { tail -n 30 make.log; exit 1; }
-    make "${make_options[@]}" install-libLTLIBRARIES install-includeHEADERS >/dev/null
-)
-# Its licence goes with every program built with it.
-cp "$work/source/COPYING" "$prefix/COPYING.libarchive"
+cross=(--host=x86_64-w64-mingw32 --prefix="$prefix" --disable-shared --enable-static
+    CC=x86_64-w64-mingw32-gcc-posix CFLAGS=-O2)
+
+# configure NAME OPTION...: configures the source in $work/NAME for Windows in a folder
+# of its own ($work/NAME-build).
+configure() {
+    local name=$1
+    shift
+    mkdir -p "$work/$name-build"
+    (cd "$work/$name-build" && "../$name/configure" "${cross[@]}" "$@" >configure.log 2>&1) ||
+        { tail -n 30 "$work/$name-build/configure.log"; exit 1; }
+}
+
+echo "Cross-building the LZMA library (7z) for Windows..."
+configure xz-utils --disable-xz --disable-xzdec --disable-lzmadec --disable-lzmainfo \
+    --disable-scripts --disable-doc --disable-nls --disable-threads
+make -C "$work/xz-utils-build/src/liblzma" -j"$(nproc)" "${make_options[@]}" >"$work/xz.log" 2>&1 ||
+    { tail -n 30 "$work/xz.log"; exit 1; }
+make -C "$work/xz-utils-build/src/liblzma" "${make_options[@]}" install >/dev/null
+
+echo "Cross-building the archive library for Windows (a few minutes)..."
+# The LZMA library is linked in statically: its header is told not to import it from a DLL.
+configure libarchive --disable-bsdtar --disable-bsdcpio --disable-bsdcat --disable-acl \
+    --disable-xattr --without-openssl --without-nettle --without-mbedtls --without-xml2 \
+    --without-expat --without-bz2lib --without-zstd --without-lz4 --without-lzo2 \
+    --without-libb2 --without-cng --without-iconv --with-lzma \
+    CPPFLAGS="-I$prefix/include -DLZMA_API_STATIC" LDFLAGS="-L$prefix/lib"
+grep -q "define HAVE_LZMA_H 1" "$work/libarchive-build/config.h" ||
+    { echo "build-windows-archive: the LZMA library was not found"; exit 1; }
+make -C "$work/libarchive-build" -j"$(nproc)" "${make_options[@]}" libarchive.la \
+    >"$work/libarchive.log" 2>&1 || { tail -n 30 "$work/libarchive.log"; exit 1; }
+make -C "$work/libarchive-build" "${make_options[@]}" install-libLTLIBRARIES \
+    install-includeHEADERS >/dev/null
+# Their licences go with every program built with them.
+cp "$work/libarchive/COPYING" "$prefix/COPYING.libarchive"
+cp "$work/xz-utils/COPYING" "$prefix/COPYING.xz"
 rm -rf "$work"
-echo "Archive library for Windows: $prefix/lib/libarchive.a"
+echo "Archive library for Windows: $prefix/lib/libarchive.a (with liblzma.a)"

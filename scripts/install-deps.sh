@@ -15,7 +15,7 @@ packages=(
 # --windows adds what the Windows cross build and its run under Wine need.
 if [ "${1:-}" = "--windows" ]; then
     packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 locales xvfb xdotool x11-apps
-        libz-mingw-w64-dev dpkg-dev xz-utils python3)
+        libz-mingw-w64-dev dpkg-dev xz-utils python3 libarchive-tools)
 fi
 
 missing=()

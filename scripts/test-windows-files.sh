@@ -21,7 +21,7 @@ fail() {
 }
 
 # A pack as shops sell them: a zip with its names marked UTF-8 and a folder inside, and the
-# same as a .tar.gz; one whose names are GBK bytes, unmarked, as a Chinese archiver writes them.
+# same as a .7z and a .tar.gz; one whose names are GBK bytes, unmarked, as a Chinese archiver writes them.
 python3 - "$examples" <<'PY'
 import io, os, sys, tarfile, zipfile
 examples = sys.argv[1]
@@ -36,6 +36,11 @@ with zipfile.ZipFile("pack.zip", "w", zipfile.ZIP_DEFLATED) as z:
 with tarfile.open("pack.tar.gz", "w:gz") as t:
     for name, source in members.items():
         t.add(os.path.join(examples, source), name)
+# The same as a tree, for bsdtar to make a 7z of.
+for name, source in members.items():
+    os.makedirs(os.path.dirname(os.path.join("tree", name)), exist_ok=True)
+    with open(os.path.join(examples, source), "rb") as f:
+        open(os.path.join("tree", name), "wb").write(f.read())
 # Written under an ASCII stand-in of the same length, then the name's bytes put in its place.
 gbk = "柔和胶片.lrtemplate".encode("gbk")
 stand_in = b"x" * (len(gbk) - len(".lrtemplate")) + b".lrtemplate"
@@ -50,11 +55,13 @@ text = text.replace("Brightness = 10,", 'Brightness = 10,\n\t\t\tCameraProfile =
 os.mkdir("gbk")
 open("gbk/gbk.lrtemplate", "wb").write(text.encode("gbk"))
 PY
+# A 7z packed with LZMA (bsdtar's way of making one).
+(cd tree && bsdtar -cf ../pack.7z --format 7zip Pack)
 
 # Archives: every flavour, byte-identical to the Linux build.
 for locale_name in english chinese; do
     declare -n locale=$locale_name
-    for archive in pack.zip pack.tar.gz; do
+    for archive in pack.zip pack.7z pack.tar.gz; do
         for flavour in modern old new; do
             rm -rf win linux
             mkdir win linux
@@ -68,7 +75,7 @@ for locale_name in english chinese; do
         done
     done
 done
-echo "  pack.zip and pack.tar.gz: 3 presets in every flavour, identical to the Linux build"
+echo "  pack.zip, pack.7z (LZMA) and pack.tar.gz: 3 presets in every flavour, identical to Linux"
 
 # GBK member names: by --code-page 936 on any system, by the system's code page on Chinese
 # Windows.

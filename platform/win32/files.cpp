@@ -181,9 +181,24 @@ FileBytes ReadWholeFile(const std::string& path) {
 
 namespace {
 
-// A file written beside the name `path` before it takes its name, under a temporary one. Until
-// it takes its name the system deletes it when its handle closes, so that however the process
-// ends (a crash, Task Manager, a logoff) no temporary file stays behind.
+// The name `path` (UTF-8) as the system's native calls take it: "\??\C:\...", or
+// "\??\UNC\server\share\..." for a share.
+std::wstring NativeName(const std::string& path) {
+    std::wstring full = WideFromUtf8(FullPathOf(path));
+    if (full.starts_with(L"\\\\?\\") || full.starts_with(L"\\\\.\\")) {
+        full = full.substr(4);
+        return L"\\??\\" + full;
+    }
+    if (full.starts_with(L"\\\\")) {
+        return L"\\??\\UNC\\" + full.substr(2);
+    }
+    return L"\\??\\" + full;
+}
+
+// A file written beside the name `path` before it takes its name, under a temporary one that
+// the system deletes when the file's handle closes, however the process ends (a crash, Task
+// Manager, a logoff): the file takes its name as a second link, made only once it is complete,
+// and the temporary name goes when the handle closes. No moment leaves a temporary file behind.
 class PendingFile {
 public:
     explicit PendingFile(const std::string& path) : path_(path) {
@@ -191,11 +206,11 @@ public:
         LARGE_INTEGER tick{};
         QueryPerformanceCounter(&tick);
         for (unsigned attempt = 0;; ++attempt) {
-            temporaryPath_ =
+            const std::wstring temporary =
                 folder + L"\\mrv" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                 std::to_wstring(static_cast<unsigned long long>(tick.QuadPart) + attempt) + L".tmp";
-            file_ = CreateFileW(temporaryPath_.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
-                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            file_ = CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
+                                nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
             if (file_ != INVALID_HANDLE_VALUE) {
                 break;
             }
@@ -204,19 +219,10 @@ public:
                 throw FileCreateError(FullPathOf(path), SystemErrorText(static_cast<int>(error)));
             }
         }
-        // Should a file system not take the mark, the file is deleted by name instead.
-        deletedOnClose_ = MarkDeleted(true);
     }
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
-    ~PendingFile() {
-        if (file_ != INVALID_HANDLE_VALUE) {
-            CloseHandle(file_);
-            if (!deletedOnClose_) {
-                DeleteFileW(temporaryPath_.c_str());
-            }
-        }
-    }
+    ~PendingFile() { CloseHandle(file_); }
 
     // Writes the bytes. A file that replaces another is also put on disk before it takes its
     // name, so that the name never holds a cut-off preset after a power loss; a new name needs
@@ -228,53 +234,43 @@ public:
         }
     }
 
-    // Gives the file the name `name`, in place of what stands there when `replace` is set;
-    // false when it is not and something stands there.
+    // Gives the file the name `name` as well, in place of what stands there when `replace` is
+    // set; false when it is not and something stands there.
     bool TakeName(const std::string& name, bool replace) {
         ThrowIfInterrupted();
-        if (deletedOnClose_ && !MarkDeleted(false)) {
-            throw FileCreateError(FullPathOf(name), LastErrorText());
-        }
-        const std::wstring target = SystemPath(WideFromUtf8(FullPathOf(name)));
+        const std::wstring target = NativeName(name);
         const std::size_t nameBytes = target.size() * sizeof(wchar_t);
-        std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
-        auto* const rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-        rename->ReplaceIfExists = replace ? TRUE : FALSE;
-        rename->RootDirectory = nullptr;
-        rename->FileNameLength = static_cast<DWORD>(nameBytes);
-        std::memcpy(rename->FileName, target.c_str(), nameBytes + sizeof(wchar_t));
-        if (!SetFileInformationByHandle(file_, FileRenameInfo, rename,
-                                        static_cast<DWORD>(buffer.size()))) {
-            const DWORD error = GetLastError();
-            if (deletedOnClose_) {
-                MarkDeleted(true);
-            }
+        // The native form of a link's request: whether to replace, a folder the name is
+        // relative to (none), and the name.
+        struct Link {
+            BOOLEAN replaceIfExists;
+            HANDLE rootDirectory;
+            ULONG fileNameLength;
+            WCHAR fileName[1];
+        };
+        std::vector<unsigned char> buffer(sizeof(Link) + nameBytes);
+        auto* const link = reinterpret_cast<Link*>(buffer.data());
+        link->replaceIfExists = replace ? TRUE : FALSE;
+        link->rootDirectory = nullptr;
+        link->fileNameLength = static_cast<ULONG>(nameBytes);
+        std::memcpy(link->fileName, target.c_str(), nameBytes + sizeof(wchar_t));
+        IO_STATUS_BLOCK status{};
+        const NTSTATUS result =
+            NtSetInformationFile(file_, &status, link, static_cast<ULONG>(buffer.size()),
+                                 static_cast<FILE_INFORMATION_CLASS>(FileLinkInformation));
+        if (result < 0) {
+            const ULONG error = RtlNtStatusToDosError(result);
             if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
                 return false;
             }
             throw FileCreateError(FullPathOf(name), SystemErrorText(static_cast<int>(error)));
         }
-        const HANDLE file = file_;
-        file_ = INVALID_HANDLE_VALUE;
-        if (!CloseHandle(file)) {
-            throw StreamWriteError(FullPathOf(name), LastErrorText());
-        }
         return true;
     }
 
 private:
-    // Marks the file to be deleted when its handle closes, or takes the mark back.
-    bool MarkDeleted(bool deleted) {
-        FILE_DISPOSITION_INFO disposition{};
-        disposition.DeleteFile = deleted ? TRUE : FALSE;
-        return SetFileInformationByHandle(file_, FileDispositionInfo, &disposition,
-                                          sizeof disposition) != 0;
-    }
-
     std::string path_;
-    std::wstring temporaryPath_;
     HANDLE file_ = INVALID_HANDLE_VALUE;
-    bool deletedOnClose_ = false;
 };
 
 } // namespace
