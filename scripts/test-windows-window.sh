@@ -178,17 +178,22 @@ expect_info_box "转换完成"
 [ "$(ls "$work/d/输出")" = "${first%.*}.xmp" ] || fail "a double-click wrote: $(ls "$work/d/输出")"
 echo "  a double-click converts one preset and says 转换完成"
 
-# The list's context menu: its first command converts the selected preset for current Camera
-# Raw, keeping every setting.
+# The list's context menu: its first command converts the preset for current Camera Raw,
+# keeping every setting. A right-click on the third row selects it first (the first row was
+# selected): that row is converted.
 rm -f "$work/d/输出"/*
-xdotool mousemove $((left + 40)) $((top + 9)) click 1 click 3
+third_row=$(probe rows Morvane | sed -n 3p)
+third=${third_row#*|}
+read -r _ row_top _ row_bottom <<<"${third_row%%|*}"
+xdotool mousemove $((left + 40)) $(((row_top + row_bottom) / 2)) click 3
 sleep 1
 xdotool key Down Return
 expect_info_box "转换完成"
-[ "$(ls "$work/d/输出")" = "${first%.*}.xmp" ] || fail "the list menu wrote: $(ls "$work/d/输出")"
-grep -q 'crs:PresetType="Normal"' "$work/d/输出/${first%.*}.xmp" ||
+[ "$(ls "$work/d/输出")" = "${third%.*}.xmp" ] ||
+    fail "a right-click on row 3 ($third) wrote: $(ls "$work/d/输出")"
+grep -q 'crs:PresetType="Normal"' "$work/d/输出/${third%.*}.xmp" ||
     fail "the list menu did not write the modern flavour"
-echo "  the list's context menu converts the selected preset keeping every setting"
+echo "  a right-click on row 3 selects it; the menu converts it keeping every setting"
 
 click '^control 100\|'
 expect_info_box "转换全部完成"

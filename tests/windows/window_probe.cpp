@@ -2,6 +2,7 @@
 // test, as a person's eyes and keyboard would (make test-windows drives Morvane.exe with it):
 //   morvane_window_probe windows          every visible top-level window and its controls
 //   morvane_window_probe items CAPTION    the items of the list box in the window so captioned
+//   morvane_window_probe rows CAPTION     the same, each as "LEFT TOP RIGHT BOTTOM|ITEM" (screen)
 //   morvane_window_probe type TEXT        types TEXT (UTF-8) into the focused control
 // Output is UTF-8, one line per window or control:
 //   window CAPTION|CLASS|LEFT TOP RIGHT BOTTOM|CLIENT AREA LEFT TOP RIGHT BOTTOM
@@ -95,7 +96,7 @@ BOOL CALLBACK FindList(HWND control, LPARAM search) {
     return TRUE;
 }
 
-int PrintItems(const std::string& caption) {
+int PrintItems(const std::string& caption, bool withPlaces) {
     ListSearch search{WideFromUtf8(caption)};
     const HWND window = FindWindowW(nullptr, search.caption.c_str());
     if (window == nullptr) {
@@ -112,7 +113,18 @@ int PrintItems(const std::string& caption) {
         SendMessageW(search.list, LB_GETTEXT, static_cast<WPARAM>(i),
                      reinterpret_cast<LPARAM>(item.data()));
         item.resize(static_cast<std::size_t>(length));
-        Print(Utf8FromWide(item));
+        if (!withPlaces) {
+            Print(Utf8FromWide(item));
+            continue;
+        }
+        RECT row{};
+        SendMessageW(search.list, LB_GETITEMRECT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(&row));
+        POINT corners[2] = {{row.left, row.top}, {row.right, row.bottom}};
+        MapWindowPoints(search.list, nullptr, corners, 2);
+        Print(std::to_string(corners[0].x) + " " + std::to_string(corners[0].y) + " " +
+              std::to_string(corners[1].x) + " " + std::to_string(corners[1].y) + "|" +
+              Utf8FromWide(item));
     }
     return 0;
 }
@@ -142,12 +154,13 @@ int main(int argc, char** argv) {
         EnumWindows(PrintWindow, 0);
         return 0;
     }
-    if (args.size() == 2 && args[0] == "items") {
-        return PrintItems(args[1]);
+    if (args.size() == 2 && (args[0] == "items" || args[0] == "rows")) {
+        return PrintItems(args[1], args[0] == "rows");
     }
     if (args.size() == 2 && args[0] == "type") {
         return Type(args[1]);
     }
-    std::fputs("usage: morvane_window_probe windows | items CAPTION | type TEXT\n", stderr);
+    std::fputs("usage: morvane_window_probe windows | items CAPTION | rows CAPTION | type TEXT\n",
+               stderr);
     return 2;
 }

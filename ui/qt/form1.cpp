@@ -90,6 +90,13 @@ TForm1::TForm1(Dialogs& dialogs, FolderDefaults defaults, const QString& applica
     ui_->ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui_->ListBox1, &QWidget::customContextMenuRequested, listMenu,
             [this, listMenu](const QPoint& at) {
+                // The menu acts on the row under the pointer: it is selected first, as a
+                // file list does, so that the menu never converts another.
+                if (const QModelIndex row = ui_->ListBox1->indexAt(at); row.isValid()) {
+                    ui_->ListBox1->selectionModel()->select(row,
+                                                            QItemSelectionModel::ClearAndSelect);
+                    ui_->ListBox1->setCurrentIndex(row);
+                }
                 listMenu->popup(ui_->ListBox1->viewport()->mapToGlobal(at));
             });
 

@@ -287,11 +287,22 @@ void Win32Form1::DrawButton(const DRAWITEMSTRUCT& item) const {
 
 void Win32Form1::ShowListMenu(LPARAM at) {
     POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+    const HWND list = Control("ListBox1");
     if (point.x == -1 && point.y == -1) {
-        // From the keyboard: at the list's corner.
-        RECT list{};
-        GetWindowRect(Control("ListBox1"), &list);
-        point = {list.left, list.top};
+        // From the keyboard: at the list's corner, for the row already selected.
+        RECT corner{};
+        GetWindowRect(list, &corner);
+        point = {corner.left, corner.top};
+    } else {
+        // The menu acts on the row under the pointer: it is selected first, as a file list
+        // does, so that the menu never converts another.
+        POINT inList = point;
+        ScreenToClient(list, &inList);
+        const LRESULT found =
+            SendMessageW(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(inList.x, inList.y));
+        if (HIWORD(found) == 0) {
+            SendMessageW(list, LB_SETCURSEL, LOWORD(found), 0);
+        }
     }
     const HMENU menu = CreatePopupMenu();
     AppendMenuW(menu, MF_STRING, kModernSelectedCommand, WideFromUtf8(kMenuModernSelected).c_str());

@@ -8,10 +8,12 @@
 #include "ui/qt/form1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -240,6 +242,19 @@ TEST_F(Form1Test, TheListMenuConvertsKeepingEverySetting) {
     EXPECT_EQ(dialogs.calls, Calls{kConvertedOne});
     EXPECT_NE(test::ReadFile(destination / "a.xmp").find("crs:Shadows2012=\"+50\""),
               std::string::npos);
+
+    // A right-click selects the row under the pointer before the menu opens: the menu converts
+    // that row, not the one selected before.
+    const int third = 2;
+    List()->selectionModel()->select(Row(0), QItemSelectionModel::ClearAndSelect);
+    const QPoint onThird = List()->visualRect(Row(third)).center();
+    List()->customContextMenuRequested(onThird);
+    EXPECT_EQ(List()->selectionModel()->selectedRows(), QModelIndexList{Row(third)});
+    for (QWidget* popup : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMenu*>(popup) != nullptr) {
+            popup->hide();
+        }
+    }
 
     // The print template is passed over and the batch goes on; the box gives the counts.
     dialogs.calls.clear();
