@@ -6,6 +6,7 @@
 #include "platform/folder_listing.h"
 #include "presets/archive_reader.h"
 #include "presets/preset_files.h"
+#include "presets/preset_group.h"
 
 #include <algorithm>
 #include <optional>
@@ -15,20 +16,9 @@ namespace morvane::cli {
 namespace {
 
 constexpr std::string_view kPresetExtension = ".lrtemplate";
-constexpr std::string_view kUserPresets = "User Presets";
 
 bool IsPresetName(std::string_view name) {
     return LowerAscii(ExtOf(name, NativePathStyle(), FileNameCodePage())) == kPresetExtension;
-}
-
-// The group of the presets directly in `folder`: the folder's own name.
-std::string GroupOf(const std::string& folder) {
-    std::string full = FullPathOf(folder);
-    while (full.size() > 1 && (full.back() == '/' || full.back() == '\\')) {
-        full.pop_back();
-    }
-    const std::string name = FileNameOf(full, NativePathStyle(), FileNameCodePage());
-    return name.empty() || name == "Develop Presets" ? std::string(kUserPresets) : name;
 }
 
 // The archive's name less its extension made a folder name that stays inside the destination:
@@ -62,16 +52,17 @@ public:
 private:
     void Gather(const std::string& input) {
         if (FolderExists(input)) {
-            Folder(input, "", GroupOf(input));
+            Folder(input, "", GroupOfFolder(input));
         } else if (!ArchiveExtensionOf(input).empty()) {
             Archive(input);
         } else {
             const std::string name = FileNameOf(input, NativePathStyle(), FileNameCodePage());
             // A preset named without a folder stands in the current folder, which Lightroom's
             // own root would be: its group is Lightroom's default.
-            const std::string group = name.size() == input.size()
-                                          ? std::string(kUserPresets)
-                                          : GroupOf(input.substr(0, input.size() - name.size()));
+            const std::string group =
+                name.size() == input.size()
+                    ? std::string(kUserPresets)
+                    : GroupOfFolder(input.substr(0, input.size() - name.size()));
             gathered_.presets.push_back({input, input, {}, {}, {}, group, name, true});
         }
     }
@@ -107,7 +98,7 @@ private:
         for (const auto& name : subfolders) {
             try {
                 Folder(JoinPath(folder, name), relative.empty() ? name : JoinPath(relative, name),
-                       name == "Develop Presets" ? std::string(kUserPresets) : name);
+                       GroupOfFolderNamed(name));
             } catch (const FileError& error) {
                 gathered_.failures.push_back(error.Detail());
             }
@@ -146,7 +137,7 @@ private:
             }
             const std::string inside = slash == std::string::npos ? "" : member->substr(0, slash);
             std::string relative = stem;
-            std::string group = stem.empty() ? std::string(kUserPresets) : stem;
+            std::string group = stem;
             for (std::size_t start = 0; start < inside.size();) {
                 auto end = inside.find_first_of(delimiters, start);
                 end = end == std::string::npos ? inside.size() : end;
@@ -158,11 +149,14 @@ private:
                 }
                 start = end + 1;
             }
-            if (group == "Develop Presets") {
-                group = kUserPresets;
-            }
-            gathered_.presets.push_back(
-                {archive + "/" + *member, {}, archive, *member, relative, group, name, false});
+            gathered_.presets.push_back({archive + "/" + *member,
+                                         {},
+                                         archive,
+                                         *member,
+                                         relative,
+                                         GroupOfFolderNamed(group),
+                                         name,
+                                         false});
         }
     }
 

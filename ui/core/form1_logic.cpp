@@ -2,6 +2,7 @@
 
 #include "engine/text/path.h"
 #include "presets/preset_files.h"
+#include "presets/preset_group.h"
 #include "presets/preset_scan.h"
 #include "ui/core/app_text.h"
 #include "ui/core/dialogs.h"
@@ -105,8 +106,11 @@ void Form1Logic::ConvertSelected(Output output) {
         dialogs_.InfoBox(std::string(kNoDestinationFolder));
         return;
     }
+    // The group the modern output lists the preset under: the folder's, as on the command line.
+    const std::string group = GroupOfFolder(sourceFolder);
     try {
-        ConvertPresetFile(output, sourcePath, destinationPath, {.codePage = SystemCodePage()});
+        ConvertPresetFile(output, sourcePath, destinationPath,
+                          {.codePage = SystemCodePage(), .group = group});
     } catch (const NotADevelopPresetFile& notDevelop) {
         // Only the modern command reads the preset's kind: passed over, and said so.
         dialogs_.InfoBox(std::string(kNotADevelopPreset) + "：" + notDevelop.what());
@@ -126,6 +130,7 @@ void Form1Logic::ConvertAll(Output output) {
         dialogs_.InfoBox(std::string(kNoDestinationFolder));
         return;
     }
+    const std::string group = GroupOfFolder(sourceFolder);
     std::size_t converted = 0;
     std::size_t skipped = 0;
     {
@@ -134,7 +139,7 @@ void Form1Logic::ConvertAll(Output output) {
             try {
                 ConvertPresetFile(output, JoinPath(sourceFolder, name),
                                   DestinationFor(destinationFolder, name),
-                                  {.codePage = SystemCodePage()});
+                                  {.codePage = SystemCodePage(), .group = group});
                 ++converted;
             } catch (const NotADevelopPresetFile&) {
                 // Only the modern command reads the preset's kind; it passes over the others

@@ -208,6 +208,13 @@ TEST_F(Form1LogicTest, TheListMenuConvertsKeepingEverySetting) {
     Run(&Form1Logic::ModernAllClick);
     EXPECT_EQ(dialogs.calls, Calls{"info: 转换全部完成：转换 2 个，跳过 1 个（不是修改照片预设）"});
     EXPECT_EQ(destination.Names(), (Names{"a.xmp", "b.xmp"}));
+    // Listed under the folder's name, as the command line lists them.
+    const std::string folderName = source.path().substr(source.path().find_last_of("/\\") + 1);
+    for (const char* name : {"a.xmp", "b.xmp"}) {
+        EXPECT_NE(test::ReadFile(destination / name).find(">" + folderName + "</rdf:li>"),
+                  std::string::npos)
+            << name;
+    }
 
     // Chosen alone, it is passed over with its reason.
     dialogs.calls.clear();
