@@ -132,6 +132,9 @@ destination_folder='D:\输出'
 (cd "$work" && "${chinese[@]}" wine "$morvane_exe" >/dev/null 2>&1 &)
 wait_for '^window Morvane\|MorvaneForm1\|'
 echo "  the window appears with the caption \"Morvane\""
+# A first start shows Lightroom's and Camera Raw's own folders.
+[ "$(control_line '^control 102\|' | cut -d'|' -f5)" = 'C:\Documents and Settings\Administrator\Application Data\Adobe\Lightroom\Develop Presets\Lightroom 预设' ] ||
+    fail "a first start shows in Edit1: $(control_line '^control 102\|' | cut -d'|' -f5)"
 
 # Each control where the layout puts it, at 96 dots per inch: left, top, width and height in
 # the window's client area, and the buttons' captions.
@@ -159,6 +162,19 @@ type_into 102 "$source_folder"
 wait_for_items "$(ls "$work/d/预设")"
 echo "  a folder typed into Edit1 lists its presets, the Chinese-named one too"
 type_into 106 "$destination_folder"
+
+# Closed and started again, the window shows the folders it closed with (and lists them).
+click '^control 101\|' 1
+xdotool key alt+F4
+wait_closed '^window Morvane\|MorvaneForm1\|' "alt+F4 left the window open"
+wineserver -w
+(cd "$work" && "${chinese[@]}" wine "$morvane_exe" >/dev/null 2>&1 &)
+wait_for '^window Morvane\|MorvaneForm1\|'
+wait_for_items "$(ls "$work/d/预设")"
+[ "$(control_line '^control 102\|' | cut -d'|' -f5)" = "$source_folder" ] &&
+    [ "$(control_line '^control 106\|' | cut -d'|' -f5)" = "$destination_folder" ] ||
+    fail "started again, the boxes show: $(control_line '^control 10[26]\|' | cut -d'|' -f5)"
+echo "  closed and started again, it shows the folders it closed with"
 
 if [ -n "$screenshot" ]; then
     read -r left top right bottom <<<"$(probe windows | grep -m1 '^window Morvane|MorvaneForm1|' |

@@ -31,6 +31,9 @@ public:
     // Lists the presets of the source folder again.
     void RefreshPresetList() { logic_.Handle(&Form1Logic::RefreshPresetList); }
 
+    // The folders the two boxes show now.
+    FolderDefaults ShownFolders() const { return {SourceFolderText(), DestinationFolderText()}; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

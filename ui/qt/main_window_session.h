@@ -2,23 +2,27 @@
 
 #include "ui/qt/form1.h"
 #include "ui/qt/qt_dialogs.h"
+#include "ui/qt/qt_folder_memory.h"
 
 #include <QString>
 
 namespace morvane {
 
 // The program's start once its QApplication exists: the application title, the boxes owned
-// by the main window, and the main window itself, created and shown. Closing the window ends
-// the program's event loop.
+// by the main window, and the main window itself, created and shown with the folders it last
+// closed with. Closing the window ends the program's event loop; the session's end keeps the
+// folders for the next start.
 class MainWindowSession {
 public:
     MainWindowSession();
     MainWindowSession(const MainWindowSession&) = delete;
     MainWindowSession& operator=(const MainWindowSession&) = delete;
+    ~MainWindowSession();
 
     TForm1& Window() { return form1_; }
 
 private:
+    QtFolderMemory memory_;
     QString title_;
     QtDialogs dialogs_;
     TForm1 form1_;

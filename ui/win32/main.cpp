@@ -3,8 +3,8 @@
 // loop until the window closes.
 #include "platform/win32/wide_text.h"
 #include "ui/core/app_text.h"
-#include "ui/core/default_folders.h"
 #include "ui/win32/win32_dialogs.h"
+#include "ui/win32/win32_folder_memory.h"
 #include "ui/win32/win32_form1.h"
 
 #include <array>
@@ -43,7 +43,8 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
     const std::wstring title =
         morvane::WideFromUtf8(morvane::ApplicationTitle(morvane::Utf8FromWide(ProgramFilePath())));
     morvane::Win32Dialogs dialogs(title);
-    morvane::Win32Form1 form(dialogs, morvane::DefaultFolders(), title);
+    morvane::Win32FolderMemory memory;
+    morvane::Win32Form1 form(dialogs, memory, title);
     dialogs.SetOwner(form.Window());
     ShowWindow(form.Window(), showCommand);
     UpdateWindow(form.Window());

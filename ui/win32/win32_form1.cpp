@@ -58,9 +58,8 @@ std::wstring HelpText() {
 
 } // namespace
 
-Win32Form1::Win32Form1(Dialogs& dialogs, FolderDefaults defaults,
-                       const std::wstring& applicationTitle)
-    : logic_(*this, dialogs, std::move(defaults)), dialogs_(dialogs),
+Win32Form1::Win32Form1(Dialogs& dialogs, FolderMemory& memory, const std::wstring& applicationTitle)
+    : logic_(*this, dialogs, FoldersToShow(memory)), dialogs_(dialogs), memory_(memory),
       inputMethod_(std::string(kPreferredInputMethod)), dpi_(std::max(ScreenDpi(), 96)),
       windowFont_(CreateMessageFont()),
       buttonFont_(CreateFirstInstalledFont(
@@ -212,6 +211,7 @@ LRESULT Win32Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_DESTROY:
+        memory_.Remember({SourceFolderText(), DestinationFolderText()});
         PostQuitMessage(0);
         return 0;
     case WM_NCDESTROY: {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/input_method.h"
-#include "ui/core/default_folders.h"
+#include "ui/core/folder_memory.h"
 #include "ui/core/form1_logic.h"
 #include "ui/core/form_view.h"
 #include "ui/win32/window_metrics.h"
@@ -18,7 +18,9 @@ class Dialogs;
 // wired to the window's logic, which decides everything they do.
 class Win32Form1 : private FormView {
 public:
-    Win32Form1(Dialogs& dialogs, FolderDefaults defaults, const std::wstring& applicationTitle);
+    // Shows the folders `memory` recalls (else the usual ones) and keeps those shown when the
+    // window is closed.
+    Win32Form1(Dialogs& dialogs, FolderMemory& memory, const std::wstring& applicationTitle);
     Win32Form1(const Win32Form1&) = delete;
     Win32Form1& operator=(const Win32Form1&) = delete;
     ~Win32Form1() override;
@@ -54,6 +56,7 @@ private:
 
     Form1Logic logic_;
     Dialogs& dialogs_;
+    FolderMemory& memory_;
     InputMethodSwitcher inputMethod_;
     int dpi_;
     GdiFont windowFont_;
