@@ -6,13 +6,28 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 
 namespace morvane {
+
+namespace {
+
+// Loads Qt's own Simplified Chinese texts into `translator` and puts them in use, when the
+// system has them (Debian: qt6-translations-l10n).
+void UseChineseQtTexts(QTranslator& translator) {
+    if (translator.load(QStringLiteral("qtbase_zh_CN"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&translator);
+    }
+}
+
+} // namespace
 
 MainWindowSession::MainWindowSession()
     : title_(QString::fromStdString(ApplicationTitle(
           QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()))),
       dialogs_(title_), form1_(dialogs_, FoldersToShow(memory_), title_) {
+    UseChineseQtTexts(qtTexts_);
     QGuiApplication::setApplicationName(title_);
     QCoreApplication::setApplicationVersion(QStringLiteral(MORVANE_VERSION));
     dialogs_.SetOwner(&form1_);

@@ -5,6 +5,7 @@
 #include "ui/qt/qt_folder_memory.h"
 
 #include <QString>
+#include <QTranslator>
 
 namespace morvane {
 
@@ -22,6 +23,8 @@ public:
     TForm1& Window() { return form1_; }
 
 private:
+    // Qt's own texts (the folder picker's, the boxes' buttons) in Chinese, as the window is.
+    QTranslator qtTexts_;
     QtFolderMemory memory_;
     QString title_;
     QtDialogs dialogs_;

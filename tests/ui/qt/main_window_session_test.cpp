@@ -1,8 +1,10 @@
-// The window's folders kept from one start to the next, through the program's real start.
+// The program's real start: Qt's own texts in Chinese, and the window's folders kept from one
+// start to the next.
 #include "support/temp_folder.h"
 #include "ui/core/default_folders.h"
 #include "ui/qt/main_window_session.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QSettings>
 #include <gtest/gtest.h>
@@ -14,7 +16,16 @@ QLineEdit* Box(TForm1& window, const char* name) {
     return window.findChild<QLineEdit*>(QString::fromLatin1(name));
 }
 
-TEST(FolderMemory, AStartShowsTheFoldersTheLastOneClosedWith) {
+// The folder picker and the boxes' buttons speak the window's language.
+TEST(MainWindowSession, QtsOwnTextsAreChinese) {
+    const test::TempFolder settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(settings.path()));
+    const MainWindowSession session;
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+}
+
+TEST(MainWindowSession, AStartShowsTheFoldersTheLastOneClosedWith) {
     // The user's settings are kept in a folder of the test's own.
     const test::TempFolder settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
