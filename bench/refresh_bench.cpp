@@ -15,6 +15,8 @@ class SilentDialogs : public Dialogs {
 public:
     void InfoBox(const std::string&) override {}
     void ErrorBox(const std::string&) override {}
+    bool ReportBox(const std::string&, const std::string&) override { return false; }
+    void OpenFolder(const std::string&) override {}
     std::string ChooseFolder(const std::string&, const std::string&) override { return {}; }
 };
 

@@ -219,6 +219,24 @@ expect_info_box "转换全部完成"
 same_as_linux new "$work/d/输出"
 echo "  both batch buttons say 转换全部完成 and write what the Linux build writes"
 
+# The menu's batch (keeping every setting) goes on past a broken preset; its closing box gives
+# the counts and names the broken one in its details.
+printf 's = { value = { settings = { Exposure = } } }' >"$work/d/预设/坏.lrtemplate"
+type_into 102 "$source_folder"
+wait_for_items "$(ls "$work/d/预设")"
+rm -f "$work/d/输出"/*
+first_row=$(probe rows Morvane | sed -n 1p)
+read -r _ row_top _ row_bottom <<<"${first_row%%|*}"
+xdotool mousemove $((left + 40)) $(((row_top + row_bottom) / 2)) click 3
+sleep 1
+xdotool key Down Down Return
+wait_for '\|Static\|.*\|转换全部完成：转换 3 个，跳过 0 个（不是修改照片预设），失败 1 个$'
+probe windows | grep -q '|Edit|.*|失败：.*坏\.lrtemplate' ||
+    fail "the closing box does not name the broken preset: $(probe windows | grep '|Edit|')"
+expect_info_box "转换全部完成：转换 3 个，跳过 0 个（不是修改照片预设），失败 1 个"
+[ "$(ls "$work/d/输出" | wc -l)" = 3 ] || fail "the menu's batch wrote: $(ls "$work/d/输出")"
+echo "  the menu's batch goes on past a broken preset and names it in its closing box"
+
 type_into 106 "$destination_folder\\没有"
 click '^control 100\|'
 expect_info_box "不存在目标目录（未装ACR或不在缺省目录）"

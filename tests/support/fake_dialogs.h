@@ -20,6 +20,14 @@ public:
 
     void InfoBox(const std::string& text) override { calls.push_back("info: " + text); }
     void ErrorBox(const std::string& text) override { calls.push_back("error: " + text); }
+    // Records the summary, and each line of the details on a line of its own.
+    bool ReportBox(const std::string& summary, const std::string& details) override {
+        calls.push_back("report: " + summary + (details.empty() ? "" : "\n" + details));
+        return openFolderAnswer;
+    }
+    void OpenFolder(const std::string& folder) override { calls.push_back("open: " + folder); }
+    // What the report box answers: whether to open the destination folder.
+    bool openFolderAnswer = false;
     std::string ChooseFolder(const std::string& prompt, const std::string& currentFolder) override {
         calls.push_back("choose: " + prompt);
         startFolders.push_back(currentFolder);

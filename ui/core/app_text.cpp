@@ -35,4 +35,15 @@ std::string ConvertedAllWithSkips(std::size_t converted, std::size_t skipped) {
            std::to_string(skipped) + " 个（不是修改照片预设）";
 }
 
+std::string ConvertedAllWithFailures(std::size_t converted, std::size_t skipped,
+                                     std::size_t failed) {
+    std::string text = ConvertedAllWithSkips(converted, skipped);
+    if (failed > 0) {
+        text += "，失败 ";
+        text += std::to_string(failed);
+        text += " 个";
+    }
+    return text;
+}
+
 } // namespace morvane

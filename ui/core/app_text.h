@@ -23,6 +23,14 @@ inline constexpr std::string_view kMenuModernAll = "全部转换为当前版 ACR
 // ("all conversions finished: N converted, M skipped, not develop presets").
 inline constexpr std::string_view kNotADevelopPreset = "不是修改照片预设，未转换";
 std::string ConvertedAllWithSkips(std::size_t converted, std::size_t skipped);
+// After a modern batch that went on past presets it could not convert: the counts with the
+// failures' ("..., N failed"), the labels of the lines naming each preset passed over
+// ("skipped: ") or failed ("failed: "), and the box's offer to open the destination folder.
+std::string ConvertedAllWithFailures(std::size_t converted, std::size_t skipped,
+                                     std::size_t failed);
+inline constexpr std::string_view kSkippedLine = "跳过：";
+inline constexpr std::string_view kFailedLine = "失败：";
+inline constexpr std::string_view kOpenDestinationFolder = "打开目标文件夹";
 inline constexpr std::string_view kPreferredInputMethod = "中文(简体) - 搜狗拼音输入法";
 
 // The program file's name without its folder and without everything from its first ".",

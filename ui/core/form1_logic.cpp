@@ -133,6 +133,14 @@ void Form1Logic::ConvertAll(Output output) {
     const std::string group = GroupOfFolder(sourceFolder);
     std::size_t converted = 0;
     std::size_t skipped = 0;
+    std::size_t failed = 0;
+    // A line for each preset the modern batch passes over or cannot convert.
+    std::string details;
+    const auto note = [&details](std::string_view label, const char* what) {
+        details += details.empty() ? "" : "\n";
+        details += label;
+        details += what;
+    };
     {
         const BusyCursor busy(view_);
         for (const auto& name : presetNames_) {
@@ -141,15 +149,29 @@ void Form1Logic::ConvertAll(Output output) {
                                   DestinationFor(destinationFolder, name),
                                   {.codePage = SystemCodePage(), .group = group});
                 ++converted;
-            } catch (const NotADevelopPresetFile&) {
+            } catch (const NotADevelopPresetFile& notDevelop) {
                 // Only the modern command reads the preset's kind; it passes over the others
                 // (print and web templates share preset folders) and goes on.
                 ++skipped;
+                note(kSkippedLine, notDevelop.what());
+            } catch (const std::exception& failure) {
+                // The template batches stop at the first failure, as they always have; the
+                // modern one goes on and names each failure at the end.
+                if (output != Output::Modern) {
+                    throw;
+                }
+                ++failed;
+                note(kFailedLine, failure.what());
             }
         }
     }
-    dialogs_.InfoBox(output == Output::Modern ? ConvertedAllWithSkips(converted, skipped)
-                                              : std::string(kConvertedAll));
+    if (output != Output::Modern) {
+        dialogs_.InfoBox(std::string(kConvertedAll));
+        return;
+    }
+    if (dialogs_.ReportBox(ConvertedAllWithFailures(converted, skipped, failed), details)) {
+        dialogs_.OpenFolder(destinationFolder);
+    }
 }
 
 const std::string& Form1Logic::PresetNameAt(int index) const {

@@ -1,5 +1,8 @@
 #include "ui/qt/qt_dialogs.h"
 
+#include "ui/core/app_text.h"
+
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -10,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace morvane {
@@ -60,6 +64,29 @@ void QtDialogs::ErrorBox(const std::string& text) {
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+}
+
+bool QtDialogs::ReportBox(const std::string& summary, const std::string& details) {
+    QMessageBox box(QMessageBox::Information, title_, FromMessage(summary), QMessageBox::Ok,
+                    owner_);
+    box.setObjectName(QStringLiteral("ReportBox"));
+    box.setWindowModality(Qt::ApplicationModal);
+    // The presets passed over or failed, however many, in the box's scrolling details.
+    if (!details.empty()) {
+        box.setDetailedText(FromMessage(details));
+    }
+    QPushButton* open =
+        box.addButton(QString::fromUtf8(kOpenDestinationFolder.data(),
+                                        static_cast<qsizetype>(kOpenDestinationFolder.size())),
+                      QMessageBox::ActionRole);
+    open->setObjectName(QStringLiteral("OpenFolderButton"));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    return box.clickedButton() == open;
+}
+
+void QtDialogs::OpenFolder(const std::string& folder) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(FromMessage(folder)));
 }
 
 std::string QtDialogs::ChooseFolder(const std::string& prompt, const std::string& currentFolder) {

@@ -18,6 +18,8 @@ public:
 
     void InfoBox(const std::string& text) override;
     void ErrorBox(const std::string& text) override;
+    bool ReportBox(const std::string& summary, const std::string& details) override;
+    void OpenFolder(const std::string& folder) override;
     std::string ChooseFolder(const std::string& prompt, const std::string& currentFolder) override;
 
 private:

@@ -2,10 +2,12 @@
 
 #include "platform/files.h"
 #include "platform/win32/wide_text.h"
+#include "ui/core/app_text.h"
 #include "ui/win32/window_metrics.h"
 
 #include <algorithm>
 #include <array>
+#include <shellapi.h>
 #include <shlobj.h>
 
 namespace morvane {
@@ -91,6 +93,104 @@ struct alignas(4) EmptyDialogTemplate {
     std::array<WORD, 3> menuClassAndTitle;
 };
 
+// What the report box shows, handed to its dialog procedure.
+struct ReportBoxContent {
+    const std::wstring* title;
+    std::wstring summary;
+    // With CR LF between its lines, as an edit box shows them.
+    std::wstring details;
+    HFONT font;
+};
+
+constexpr int kOpenFolderCommand = 100;
+
+// Lays the report box out once it exists: the summary, the details (when there are any) in a
+// read-only box at most a third of the screen high that scrolls, the two buttons below.
+void LayOutReportBox(HWND box, const ReportBoxContent& content) {
+    SetWindowTextW(box, content.title->c_str());
+    const int dpi = ScreenDpi();
+    const int margin = Scaled(kMargin, dpi);
+    const int buttonHeight = Scaled(kOkButtonHeight, dpi);
+    const int width = GetSystemMetrics(SM_CXSCREEN) / 2;
+    HDC context = GetDC(box);
+    const HGDIOBJ previous = SelectObject(context, content.font);
+    RECT summaryArea{0, 0, width, 0};
+    DrawTextW(context, content.summary.c_str(), static_cast<int>(content.summary.size()),
+              &summaryArea, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(context, &metrics);
+    SelectObject(context, previous);
+    ReleaseDC(box, context);
+
+    const auto lines =
+        static_cast<int>(std::count(content.details.begin(), content.details.end(), L'\n')) + 1;
+    const int detailsHeight = content.details.empty()
+                                  ? 0
+                                  : std::min(static_cast<int>((lines + 1) * metrics.tmHeight),
+                                             GetSystemMetrics(SM_CYSCREEN) / 3);
+    const int summaryHeight = summaryArea.bottom - summaryArea.top;
+    int y = margin;
+    const auto place = [&](const wchar_t* kind, const wchar_t* text, DWORD style, int x, int w,
+                           int h, int id) {
+        const HWND control =
+            CreateWindowExW(0, kind, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, box,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(content.font), FALSE);
+        return control;
+    };
+    place(L"STATIC", content.summary.c_str(), SS_LEFT | SS_NOPREFIX, margin, width, summaryHeight,
+          -1);
+    y += summaryHeight + margin;
+    if (!content.details.empty()) {
+        place(L"EDIT", content.details.c_str(),
+              WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, margin, width,
+              detailsHeight, -1);
+        y += detailsHeight + margin;
+    }
+    const int openWidth = Scaled(kOkButtonWidth * 2, dpi);
+    const int okWidth = Scaled(kOkButtonWidth, dpi);
+    const std::wstring openText = WideFromUtf8(kOpenDestinationFolder);
+    place(L"BUTTON", openText.c_str(), WS_TABSTOP | BS_PUSHBUTTON,
+          margin + width - openWidth - okWidth - margin, openWidth, buttonHeight,
+          kOpenFolderCommand);
+    const HWND ok = place(L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, margin + width - okWidth,
+                          okWidth, buttonHeight, IDOK);
+    y += buttonHeight + margin;
+
+    RECT frame{0, 0, width + 2 * margin, y};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(box, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(box, GWL_EXSTYLE)));
+    const int frameWidth = frame.right - frame.left;
+    const int frameHeight = frame.bottom - frame.top;
+    SetWindowPos(box, nullptr, (GetSystemMetrics(SM_CXSCREEN) - frameWidth) / 2,
+                 (GetSystemMetrics(SM_CYSCREEN) - frameHeight) / 2, frameWidth, frameHeight,
+                 SWP_NOZORDER);
+    SetFocus(ok);
+}
+
+INT_PTR CALLBACK ReportBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        LayOutReportBox(box, *reinterpret_cast<const ReportBoxContent*>(lParam));
+        return FALSE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == kOpenFolderCommand) {
+            EndDialog(box, kOpenFolderCommand);
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+            EndDialog(box, IDOK);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_CLOSE:
+        EndDialog(box, IDOK);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
 int CALLBACK StartInCurrentFolder(HWND picker, UINT message, LPARAM /*lParam*/, LPARAM data) {
     if (message == BFFM_INITIALIZED) {
         const auto* folder = reinterpret_cast<const std::wstring*>(data);
@@ -111,6 +211,25 @@ void Win32Dialogs::InfoBox(const std::string& text) {
 
 void Win32Dialogs::ErrorBox(const std::string& text) {
     MessageBoxW(owner_, WideFromUtf8(text).c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
+}
+
+bool Win32Dialogs::ReportBox(const std::string& summary, const std::string& details) {
+    ReportBoxContent content{&title_, WideFromUtf8(summary), {}, font_.get()};
+    for (const wchar_t c : WideFromUtf8(details)) {
+        if (c == L'\n') {
+            content.details += L'\r';
+        }
+        content.details += c;
+    }
+    const EmptyDialogTemplate dialog{
+        {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, 0, 0, 0}, {0, 0, 0}};
+    return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &dialog.header, owner_,
+                                   ReportBoxProcedure,
+                                   reinterpret_cast<LPARAM>(&content)) == kOpenFolderCommand;
+}
+
+void Win32Dialogs::OpenFolder(const std::string& folder) {
+    ShellExecuteW(owner_, L"open", WideFromUtf8(folder).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 std::string Win32Dialogs::ChooseFolder(const std::string& prompt,

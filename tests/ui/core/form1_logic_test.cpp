@@ -203,10 +203,27 @@ TEST_F(Form1LogicTest, TheListMenuConvertsKeepingEverySetting) {
     EXPECT_NE(test::ReadFile(destination / "a.xmp").find("crs:Shadows2012=\"+50\""),
               std::string::npos);
 
-    // The print template is passed over and the batch goes on; the box gives the counts.
+    // The print template is passed over and a broken preset fails, and the batch goes on past
+    // both; the closing box gives the counts, names each with its reason and offers to open the
+    // destination folder.
+    source.Write("ab-broken.lrtemplate", "s = { value = { settings = { Exposure = } } }");
+    Run(&Form1Logic::RefreshPresetList);
     dialogs.calls.clear();
+    dialogs.openFolderAnswer = true;
     Run(&Form1Logic::ModernAllClick);
-    EXPECT_EQ(dialogs.calls, Calls{"info: 转换全部完成：转换 2 个，跳过 1 个（不是修改照片预设）"});
+    ASSERT_EQ(dialogs.calls.size(), 2u) << dialogs.calls[0];
+    const std::string report = dialogs.calls[0];
+    EXPECT_TRUE(report.starts_with(
+        "report: 转换全部完成：转换 2 个，跳过 1 个（不是修改照片预设），失败 1 个\n"))
+        << report;
+    EXPECT_NE(report.find("\n失败：Cannot read preset \"" + (source / "ab-broken.lrtemplate")),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("\n跳过：Cannot read preset \"" + (source / "print.lrtemplate") +
+                          "\". a Print template, not a develop preset"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(dialogs.calls[1], "open: " + destination.path());
     EXPECT_EQ(destination.Names(), (Names{"a.xmp", "b.xmp"}));
     // Listed under the folder's name, as the command line lists them.
     const std::string folderName = source.path().substr(source.path().find_last_of("/\\") + 1);

@@ -259,7 +259,10 @@ TEST_F(Form1Test, TheListMenuConvertsKeepingEverySetting) {
     // The print template is passed over and the batch goes on; the box gives the counts.
     dialogs.calls.clear();
     all->trigger();
-    EXPECT_EQ(dialogs.calls, Calls{"info: 转换全部完成：转换 2 个，跳过 1 个（不是修改照片预设）"});
+    EXPECT_EQ(dialogs.calls,
+              Calls{"report: 转换全部完成：转换 2 个，跳过 1 个（不是修改照片预设）\n"
+                    "跳过：Cannot read preset \"" +
+                    (source / "print.lrtemplate") + "\". a Print template, not a develop preset"});
     EXPECT_EQ(destination.Names(), (std::vector<std::string>{"a.xmp", "b.xmp"}));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

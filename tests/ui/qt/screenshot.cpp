@@ -16,6 +16,11 @@ class NoDialogs : public morvane::Dialogs {
 public:
     void InfoBox(const std::string& text) override { Fail(text); }
     void ErrorBox(const std::string& text) override { Fail(text); }
+    bool ReportBox(const std::string& summary, const std::string&) override {
+        Fail(summary);
+        return false;
+    }
+    void OpenFolder(const std::string& folder) override { Fail(folder); }
     std::string ChooseFolder(const std::string& prompt, const std::string&) override {
         Fail(prompt);
         return {};
