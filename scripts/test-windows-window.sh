@@ -147,8 +147,9 @@ expected_layout="100 520 640 145 25 预设批量转换1
 104 8 136 465 529
 105 8 72 201 25 存放ACR预设文件目录...
 106 8 104 921 23
-107 720 640 145 25 预设批量转换2"
-layout=$(probe windows | grep -E '^control 10[0-7]\|' | while IFS='|' read -r id class rect _ text; do
+107 720 640 145 25 预设批量转换2
+108 520 672 345 25 预设批量转换3（保留全部设置）"
+layout=$(probe windows | grep -E '^control 10[0-8]\|' | while IFS='|' read -r id class rect _ text; do
     read -r left top right bottom <<<"$rect"
     line="${id#control } $((left - client_left)) $((top - client_top)) $((right - left)) $((bottom - top))"
     [ "$class" = "Button" ] && line="$line $text"
@@ -219,23 +220,19 @@ expect_info_box "转换全部完成"
 same_as_linux new "$work/d/输出"
 echo "  both batch buttons say 转换全部完成 and write what the Linux build writes"
 
-# The menu's batch (keeping every setting) goes on past a broken preset; its closing box gives
-# the counts and names the broken one in its details.
+# The batch that keeps every setting ("预设批量转换3", also in the list's menu) goes on past a
+# broken preset; its closing box gives the counts and names the broken one in its details.
 printf 's = { value = { settings = { Exposure = } } }' >"$work/d/预设/坏.lrtemplate"
 type_into 102 "$source_folder"
 wait_for_items "$(ls "$work/d/预设")"
 rm -f "$work/d/输出"/*
-first_row=$(probe rows Morvane | sed -n 1p)
-read -r _ row_top _ row_bottom <<<"${first_row%%|*}"
-xdotool mousemove $((left + 40)) $(((row_top + row_bottom) / 2)) click 3
-sleep 1
-xdotool key Down Down Return
+click '^control 108\|'
 wait_for '\|Static\|.*\|转换全部完成：转换 3 个，跳过 0 个（不是修改照片预设），失败 1 个$'
 probe windows | grep -q '|Edit|.*|失败：.*坏\.lrtemplate' ||
     fail "the closing box does not name the broken preset: $(probe windows | grep '|Edit|')"
 expect_info_box "转换全部完成：转换 3 个，跳过 0 个（不是修改照片预设），失败 1 个"
-[ "$(ls "$work/d/输出" | wc -l)" = 3 ] || fail "the menu's batch wrote: $(ls "$work/d/输出")"
-echo "  the menu's batch goes on past a broken preset and names it in its closing box"
+[ "$(ls "$work/d/输出" | wc -l)" = 3 ] || fail "预设批量转换3 wrote: $(ls "$work/d/输出")"
+echo "  预设批量转换3 goes on past a broken preset and names it in its closing box"
 
 type_into 106 "$destination_folder\\没有"
 click '^control 100\|'

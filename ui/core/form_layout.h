@@ -22,13 +22,13 @@ struct ControlLayout {
 
 // The window's inside, the controls' outer area.
 inline constexpr int kClientWidth = 931;
-inline constexpr int kClientHeight = 679;
+inline constexpr int kClientHeight = 705;
 // Every row of the preset list, and the buttons' font (NSimSun where the system has it).
 inline constexpr int kListItemHeight = 15;
 inline constexpr int kButtonFontPixels = 15;
 
 // In tab order: the first control gets the focus when the window opens.
-inline constexpr std::array<ControlLayout, 8> kControls = {{
+inline constexpr std::array<ControlLayout, 9> kControls = {{
     {"BitBtn1", ControlKind::Button, 520, 640, 145, 25, "预设批量转换1"},
     {"ListBox1", ControlKind::List, 488, 128, 441, 497, ""},
     {"Edit1", ControlKind::Edit, 8, 40, 921, 23, "Edit1"},
@@ -37,6 +37,9 @@ inline constexpr std::array<ControlLayout, 8> kControls = {{
     {"BitBtn4", ControlKind::Button, 8, 72, 201, 25, "存放ACR预设文件目录..."},
     {"Edit2", ControlKind::Edit, 8, 104, 921, 23, "Edit2"},
     {"BitBtn5", ControlKind::Button, 720, 640, 145, 25, "预设批量转换2"},
+    // A row of its own below the others, which keep their places: the batch for current
+    // Camera Raw that keeps every setting of each preset.
+    {"BitBtn6", ControlKind::Button, 520, 672, 345, 25, "预设批量转换3（保留全部设置）"},
 }};
 
 } // namespace morvane

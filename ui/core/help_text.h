@@ -7,7 +7,7 @@ namespace morvane {
 
 // The help text the window shows beside the list, one entry per line (UTF-8). Its sections
 // are numbered one, two, three and five, as the program has always shown them.
-inline constexpr std::array<std::string_view, 32> kHelpLines = {
+inline constexpr std::array<std::string_view, 35> kHelpLines = {
     "        《Morvane》  使用说明",
     "",
     "一、功能",
@@ -32,6 +32,9 @@ inline constexpr std::array<std::string_view, 32> kHelpLines = {
     "      如点击“预设批量转换2”按钮，可将列表框内的全部LR",
     "预设文件转换为新版本ACR（6.7以后）预设文件，并自动保存",
     "到ACR预设文件目录内。",
+    "      如点击“预设批量转换3（保留全部设置）”按钮，可将列",
+    "表框内的全部LR预设文件转换为当前版本ACR预设文件，保留",
+    "预设的全部设置，并自动保存到ACR预设文件目录内。",
     "五、主要更新",
     "    1. V1.2",
     "       增加了存放ACR预设文件目录自选的功能。点击“存放",

@@ -63,7 +63,8 @@ TForm1::TForm1(Dialogs& dialogs, FolderDefaults defaults, const QString& applica
         help << FromUtf8(line);
     }
     ui_->Memo1->setPlainText(help.join(QLatin1Char('\n')));
-    for (QPushButton* button : {ui_->BitBtn1, ui_->BitBtn3, ui_->BitBtn4, ui_->BitBtn5}) {
+    for (QPushButton* button :
+         {ui_->BitBtn1, ui_->BitBtn3, ui_->BitBtn4, ui_->BitBtn5, ui_->BitBtn6}) {
         button->setFont(ButtonFont());
         QPalette palette = button->palette();
         palette.setColor(QPalette::ButtonText, Qt::red);
@@ -109,6 +110,7 @@ TForm1::TForm1(Dialogs& dialogs, FolderDefaults defaults, const QString& applica
     connect(ui_->BitBtn4, &QPushButton::clicked, this, handle(&Form1Logic::BitBtn4Click));
     connect(ui_->BitBtn1, &QPushButton::clicked, this, handle(&Form1Logic::BitBtn1Click));
     connect(ui_->BitBtn5, &QPushButton::clicked, this, handle(&Form1Logic::BitBtn5Click));
+    connect(ui_->BitBtn6, &QPushButton::clicked, this, handle(&Form1Logic::ModernAllClick));
     connect(modernSelected, &QAction::triggered, this, handle(&Form1Logic::ModernSelectedClick));
     connect(modernAll, &QAction::triggered, this, handle(&Form1Logic::ModernAllClick));
 

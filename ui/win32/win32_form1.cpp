@@ -32,6 +32,9 @@ Form1Logic::Handler ClickHandlerOf(std::string_view button) {
     if (button == "BitBtn4") {
         return &Form1Logic::BitBtn4Click;
     }
+    if (button == "BitBtn6") {
+        return &Form1Logic::ModernAllClick;
+    }
     return &Form1Logic::BitBtn5Click;
 }
 

@@ -119,12 +119,14 @@ TEST_F(Form1Test, MemoHoldsTheHelpText) {
     Start();
     const auto* memo = Control<QPlainTextEdit>("Memo1");
     const QStringList lines = memo->toPlainText().split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 32);
-    for (int i = 0; i < 32; ++i) {
+    ASSERT_EQ(lines.size(), static_cast<qsizetype>(kHelpLines.size()));
+    for (int i = 0; i < lines.size(); ++i) {
         const std::string_view expected = kHelpLines[static_cast<std::size_t>(i)];
         EXPECT_EQ(lines[i], FromUtf8(expected)) << i;
     }
     EXPECT_TRUE(lines[0].contains(QStringLiteral("使用说明")));
+    // The batch that keeps every setting is told of, by its button's caption.
+    EXPECT_TRUE(memo->toPlainText().contains(QStringLiteral("“预设批量转换3（保留全部设置）”")));
     EXPECT_FALSE(memo->isReadOnly());
     EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -265,6 +267,12 @@ TEST_F(Form1Test, TheListMenuConvertsKeepingEverySetting) {
                     (source / "print.lrtemplate") + "\". a Print template, not a develop preset"});
     EXPECT_EQ(destination.Names(), (std::vector<std::string>{"a.xmp", "b.xmp"}));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // The button below the others runs the same batch.
+    const std::vector<std::string> byMenu = dialogs.calls;
+    dialogs.calls.clear();
+    Control<QPushButton>("BitBtn6")->click();
+    EXPECT_EQ(dialogs.calls, byMenu);
 }
 
 TEST_F(Form1Test, FolderButtonsFillTheBoxesAndCancelEmptiesThem) {
