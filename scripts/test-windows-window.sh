@@ -177,6 +177,21 @@ wait_for_items "$(ls "$work/d/预设")"
     fail "started again, the boxes show: $(control_line '^control 10[26]\|' | cut -d'|' -f5)"
 echo "  closed and started again, it shows the folders it closed with"
 
+# Started with a folder (the shell's "open with", a folder dropped on its icon), it shows it in
+# the upper box.
+click '^control 101\|' 1
+xdotool key alt+F4
+wait_closed '^window Morvane\|MorvaneForm1\|' "alt+F4 left the window open"
+wineserver -w
+(cd "$work" && "${chinese[@]}" wine "$morvane_exe" "$destination_folder" >/dev/null 2>&1 &)
+wait_for '^window Morvane\|MorvaneForm1\|'
+wait_for_items ""
+[ "$(control_line '^control 102\|' | cut -d'|' -f5)" = "$destination_folder" ] ||
+    fail "started with a folder, Edit1 shows: $(control_line '^control 102\|' | cut -d'|' -f5)"
+type_into 102 "$source_folder"
+wait_for_items "$(ls "$work/d/预设")"
+echo "  started with a folder, it shows that folder in the upper box"
+
 if [ -n "$screenshot" ]; then
     read -r left top right bottom <<<"$(probe windows | grep -m1 '^window Morvane|MorvaneForm1|' |
         cut -d'|' -f4)"

@@ -3,6 +3,8 @@
 #include "ui/core/default_folders.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace morvane {
 
@@ -15,9 +17,10 @@ public:
     virtual void Remember(const FolderDefaults& folders) = 0;
 };
 
-// The folders a start shows: those the window last closed with, else the usual defaults.
-inline FolderDefaults FoldersToShow(const FolderMemory& memory) {
-    return memory.Recall().value_or(DefaultFolders());
-}
+// The folders a start shows: those the window last closed with, else the usual defaults. A
+// folder the program is started with (the shell's "open with", a folder dropped on its icon)
+// goes in the upper box; other arguments are not folders to show.
+FolderDefaults FoldersToShow(const FolderMemory& memory,
+                             const std::vector<std::string>& arguments = {});
 
 } // namespace morvane

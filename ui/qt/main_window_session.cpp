@@ -23,10 +23,10 @@ void UseChineseQtTexts(QTranslator& translator) {
 
 } // namespace
 
-MainWindowSession::MainWindowSession()
+MainWindowSession::MainWindowSession(const std::vector<std::string>& arguments)
     : title_(QString::fromStdString(ApplicationTitle(
           QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()))),
-      dialogs_(title_), form1_(dialogs_, FoldersToShow(memory_), title_) {
+      dialogs_(title_), form1_(dialogs_, FoldersToShow(memory_, arguments), title_) {
     UseChineseQtTexts(qtTexts_);
     QGuiApplication::setApplicationName(title_);
     QCoreApplication::setApplicationVersion(QStringLiteral(MORVANE_VERSION));

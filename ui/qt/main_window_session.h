@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <QTranslator>
+#include <string>
+#include <vector>
 
 namespace morvane {
 
@@ -15,7 +17,8 @@ namespace morvane {
 // folders for the next start.
 class MainWindowSession {
 public:
-    MainWindowSession();
+    // `arguments`: those the program was started with, less its own name.
+    explicit MainWindowSession(const std::vector<std::string>& arguments = {});
     MainWindowSession(const MainWindowSession&) = delete;
     MainWindowSession& operator=(const MainWindowSession&) = delete;
     ~MainWindowSession();

@@ -10,6 +10,9 @@
 #include <array>
 #include <commctrl.h>
 #include <objbase.h>
+#include <shellapi.h>
+#include <string>
+#include <vector>
 #include <windows.h>
 
 namespace {
@@ -18,6 +21,18 @@ std::wstring ProgramFilePath() {
     std::array<wchar_t, 32768> path{};
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     return {path.data(), length};
+}
+
+// The arguments the program was started with, in UTF-8, less the program's own name.
+std::vector<std::string> Arguments() {
+    int count = 0;
+    wchar_t** const arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> utf8;
+    for (int i = 1; i < count; ++i) {
+        utf8.push_back(morvane::Utf8FromWide(arguments[i]));
+    }
+    LocalFree(arguments);
+    return utf8;
 }
 
 // Runs the messages of the program's windows; Tab moves between the window's controls.
@@ -44,7 +59,7 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
         morvane::WideFromUtf8(morvane::ApplicationTitle(morvane::Utf8FromWide(ProgramFilePath())));
     morvane::Win32Dialogs dialogs(title);
     morvane::Win32FolderMemory memory;
-    morvane::Win32Form1 form(dialogs, memory, title);
+    morvane::Win32Form1 form(dialogs, morvane::FoldersToShow(memory, Arguments()), memory, title);
     dialogs.SetOwner(form.Window());
     ShowWindow(form.Window(), showCommand);
     UpdateWindow(form.Window());

@@ -61,8 +61,9 @@ std::wstring HelpText() {
 
 } // namespace
 
-Win32Form1::Win32Form1(Dialogs& dialogs, FolderMemory& memory, const std::wstring& applicationTitle)
-    : logic_(*this, dialogs, FoldersToShow(memory)), dialogs_(dialogs), memory_(memory),
+Win32Form1::Win32Form1(Dialogs& dialogs, FolderDefaults shown, FolderMemory& memory,
+                       const std::wstring& applicationTitle)
+    : logic_(*this, dialogs, std::move(shown)), dialogs_(dialogs), memory_(memory),
       inputMethod_(std::string(kPreferredInputMethod)), dpi_(std::max(ScreenDpi(), 96)),
       windowFont_(CreateMessageFont()),
       buttonFont_(CreateFirstInstalledFont(

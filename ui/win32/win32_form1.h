@@ -18,9 +18,9 @@ class Dialogs;
 // wired to the window's logic, which decides everything they do.
 class Win32Form1 : private FormView {
 public:
-    // Shows the folders `memory` recalls (else the usual ones) and keeps those shown when the
-    // window is closed.
-    Win32Form1(Dialogs& dialogs, FolderMemory& memory, const std::wstring& applicationTitle);
+    // Shows the folders `shown` and keeps in `memory` those shown when the window is closed.
+    Win32Form1(Dialogs& dialogs, FolderDefaults shown, FolderMemory& memory,
+               const std::wstring& applicationTitle);
     Win32Form1(const Win32Form1&) = delete;
     Win32Form1& operator=(const Win32Form1&) = delete;
     ~Win32Form1() override;

@@ -2,6 +2,7 @@
 // told and boxes that record what they show.
 #include "support/fake_dialogs.h"
 #include "support/temp_folder.h"
+#include "ui/core/folder_memory.h"
 #include "ui/core/form1_logic.h"
 #include "ui/core/form_view.h"
 #include "ui/core/window_placement.h"
@@ -82,6 +83,28 @@ protected:
     }
     void Run(Form1Logic::Handler handler) { logic->Handle(handler); }
 };
+
+// The folders a start shows: the last ones, else the usual ones; a folder the program is
+// started with goes in the upper box, anything else given is no folder to show.
+TEST(FoldersToShow, LastFoldersElseDefaultsAndAFolderFromTheCommandLine) {
+    struct Memory : FolderMemory {
+        std::optional<FolderDefaults> kept;
+        std::optional<FolderDefaults> Recall() const override { return kept; }
+        void Remember(const FolderDefaults& folders) override { kept = folders; }
+    } memory;
+    const test::TempFolder given;
+    EXPECT_EQ(FoldersToShow(memory).source, DefaultFolders().source);
+    memory.Remember({"/last/presets", "/last/out"});
+    EXPECT_EQ(FoldersToShow(memory).source, "/last/presets");
+    const FolderDefaults withFolder = FoldersToShow(memory, {given.path()});
+    EXPECT_EQ(withFolder.source, given.path());
+    EXPECT_EQ(withFolder.destination, "/last/out");
+    for (const std::vector<std::string>& others : {std::vector<std::string>{given / "none"},
+                                                   {given.Write("a.lrtemplate", "")},
+                                                   {given.path(), given.path()}}) {
+        EXPECT_EQ(FoldersToShow(memory, others).source, "/last/presets");
+    }
+}
 
 TEST(WindowPlacement, CentresAndClampsAtTheLeftEdge) {
     EXPECT_EQ(CentredLeft(1920, 947), 486);

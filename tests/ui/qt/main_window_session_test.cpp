@@ -46,9 +46,14 @@ TEST(MainWindowSession, AStartShowsTheFoldersTheLastOneClosedWith) {
         // An emptied box is kept empty.
         Box(session.Window(), "Edit2")->clear();
     }
-    MainWindowSession session;
-    EXPECT_EQ(Box(session.Window(), "Edit1")->text(), QStringLiteral("/照片/预设"));
-    EXPECT_EQ(Box(session.Window(), "Edit2")->text(), QString());
+    {
+        MainWindowSession session;
+        EXPECT_EQ(Box(session.Window(), "Edit1")->text(), QStringLiteral("/照片/预设"));
+        EXPECT_EQ(Box(session.Window(), "Edit2")->text(), QString());
+    }
+    // Started with a folder ("open with"), it shows that folder in the upper box.
+    MainWindowSession session({settings.path()});
+    EXPECT_EQ(Box(session.Window(), "Edit1")->text().toStdString(), settings.path());
 }
 
 } // namespace
