@@ -195,6 +195,76 @@ std::wstring NativeName(const std::string& path) {
     return L"\\??\\" + full;
 }
 
+// How a file written under a temporary name fared when it was to take its name.
+enum class Naming { Named, NameTaken, Unnamed };
+
+// A file written beside the name `path` under a temporary name, then renamed: for the file
+// systems where a file cannot have a second name (PendingFile's way). A process killed while
+// it writes leaves the temporary file.
+class RenamedFile {
+public:
+    explicit RenamedFile(const std::string& path) : path_(path) {
+        const std::wstring folder = FolderOf(SystemPath(path));
+        LARGE_INTEGER tick{};
+        QueryPerformanceCounter(&tick);
+        for (unsigned attempt = 0;; ++attempt) {
+            temporaryPath_ =
+                folder + L"\\mrv" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                std::to_wstring(static_cast<unsigned long long>(tick.QuadPart) + attempt) + L".tmp";
+            const HANDLE file = CreateFileW(temporaryPath_.c_str(), GENERIC_WRITE, 0, nullptr,
+                                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (file != INVALID_HANDLE_VALUE) {
+                file_ = file;
+                break;
+            }
+            const DWORD error = GetLastError();
+            if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt > 100) {
+                temporaryPath_.clear();
+                throw FileCreateError(FullPathOf(path), SystemErrorText(static_cast<int>(error)));
+            }
+        }
+    }
+    RenamedFile(const RenamedFile&) = delete;
+    RenamedFile& operator=(const RenamedFile&) = delete;
+    ~RenamedFile() {
+        if (file_ != INVALID_HANDLE_VALUE) {
+            CloseHandle(file_);
+        }
+        if (!temporaryPath_.empty()) {
+            DeleteFileW(temporaryPath_.c_str());
+        }
+    }
+
+    // Writes the bytes and closes the file; one that replaces another is put on disk first.
+    void Write(const FileContent& content, bool replacing) {
+        WriteAll(file_, content, path_);
+        const HANDLE file = file_;
+        file_ = INVALID_HANDLE_VALUE;
+        if ((replacing && !FlushFileBuffers(file)) || !CloseHandle(file)) {
+            throw StreamWriteError(FullPathOf(path_), LastErrorText());
+        }
+    }
+
+    Naming TakeName(const std::string& name, bool replace) {
+        ThrowIfInterrupted();
+        if (!MoveFileExW(temporaryPath_.c_str(), SystemPath(name).c_str(),
+                         replace ? MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH : 0)) {
+            const DWORD error = GetLastError();
+            if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
+                return Naming::NameTaken;
+            }
+            throw FileCreateError(FullPathOf(name), SystemErrorText(static_cast<int>(error)));
+        }
+        temporaryPath_.clear();
+        return Naming::Named;
+    }
+
+private:
+    std::string path_;
+    std::wstring temporaryPath_;
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+};
+
 // A file written beside the name `path` before it takes its name, under a temporary one that
 // the system deletes when the file's handle closes, however the process ends (a crash, Task
 // Manager, a logoff): the file takes its name as a second link, made only once it is complete,
@@ -235,8 +305,9 @@ public:
     }
 
     // Gives the file the name `name` as well, in place of what stands there when `replace` is
-    // set; false when it is not and something stands there.
-    bool TakeName(const std::string& name, bool replace) {
+    // set. NameTaken when it is not and something stands there; Unnamed when the file system
+    // gives no file a second name (FAT32 and exFAT have no links), or refuses it.
+    Naming TakeName(const std::string& name, bool replace) {
         ThrowIfInterrupted();
         const std::wstring target = NativeName(name);
         const std::size_t nameBytes = target.size() * sizeof(wchar_t);
@@ -260,18 +331,48 @@ public:
                                  static_cast<FILE_INFORMATION_CLASS>(FileLinkInformation));
         if (result < 0) {
             const ULONG error = RtlNtStatusToDosError(result);
-            if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
-                return false;
-            }
-            throw FileCreateError(FullPathOf(name), SystemErrorText(static_cast<int>(error)));
+            return !replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+                       ? Naming::NameTaken
+                       : Naming::Unnamed;
         }
-        return true;
+        return Naming::Named;
     }
 
 private:
     std::string path_;
     HANDLE file_ = INVALID_HANDLE_VALUE;
 };
+
+// Writes `content` under the name `path` through a file of the kind `File`, replacing what
+// stands there.
+template <typename File>
+Naming WriteAs(const std::string& path, const FileContent& content, bool replacing) {
+    File file(path);
+    file.Write(content, replacing);
+    return file.TakeName(path, true);
+}
+
+// Writes `content` through a file of the kind `File` under the first name `candidate` offers
+// that is free, into `written` (none when every name is taken).
+template <typename File>
+Naming WriteNewAs(const CandidateName& candidate, const FileContent& content,
+                  std::optional<WrittenFile>& written) {
+    written.reset();
+    std::string name = candidate(0);
+    File file(name);
+    file.Write(content, false);
+    for (std::size_t attempt = 1; !name.empty(); name = candidate(attempt++)) {
+        const Naming naming = file.TakeName(name, false);
+        if (naming == Naming::Named) {
+            written = WrittenFile{
+                IdentityOf(name, FILE_FLAG_OPEN_REPARSE_POINT).value_or(FileIdentity{}), name};
+        }
+        if (naming != Naming::NameTaken) {
+            return naming;
+        }
+    }
+    return Naming::NameTaken;
+}
 
 } // namespace
 
@@ -282,25 +383,21 @@ FileIdentity WriteWholeFile(const std::string& path, const FileContent& content)
         (existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
         throw FileCreateError(FullPathOf(path), SystemErrorText(ERROR_ACCESS_DENIED));
     }
-    PendingFile file(path);
-    file.Write(content, existing != INVALID_FILE_ATTRIBUTES);
-    file.TakeName(path, true);
+    const bool replacing = existing != INVALID_FILE_ATTRIBUTES;
+    if (WriteAs<PendingFile>(path, content, replacing) == Naming::Unnamed) {
+        WriteAs<RenamedFile>(path, content, replacing);
+    }
     return IdentityOf(path, FILE_FLAG_OPEN_REPARSE_POINT).value_or(FileIdentity{});
 }
 
 std::optional<WrittenFile> WriteNewFile(const CandidateName& candidate,
                                         const FileContent& content) {
     ThrowIfInterrupted();
-    std::string name = candidate(0);
-    PendingFile file(name);
-    file.Write(content, false);
-    for (std::size_t attempt = 1; !name.empty(); name = candidate(attempt++)) {
-        if (file.TakeName(name, false)) {
-            return WrittenFile{
-                IdentityOf(name, FILE_FLAG_OPEN_REPARSE_POINT).value_or(FileIdentity{}), name};
-        }
+    std::optional<WrittenFile> written;
+    if (WriteNewAs<PendingFile>(candidate, content, written) == Naming::Unnamed) {
+        WriteNewAs<RenamedFile>(candidate, content, written);
     }
-    return std::nullopt;
+    return written;
 }
 
 void RemoveStaleTemporaries(const std::string& /*folder*/) {
