@@ -125,19 +125,7 @@ std::string SystemErrorText(int code) {
 }
 
 std::string FullPathOf(const std::string& path) {
-    const std::wstring wide = WideFromUtf8(path);
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(buffer.size()),
-                                              buffer.data(), nullptr);
-        if (length == 0) {
-            return path;
-        }
-        if (length < buffer.size()) {
-            return Utf8FromWide({buffer.data(), length});
-        }
-        buffer.resize(length + 1);
-    }
+    return Utf8FromWide(FullPath(WideFromUtf8(path)));
 }
 
 bool FolderExists(const std::string& path) {
@@ -198,32 +186,39 @@ std::wstring NativeName(const std::string& path) {
 // How a file written under a temporary name fared when it was to take its name.
 enum class Naming { Named, NameTaken, Unnamed };
 
+// A new file beside the name `path` under a temporary name of this process's, opened with
+// `access`, `sharing` and `flags`; its name goes to `temporaryPath`. Throws FileCreateError
+// naming `path` when none can be created.
+HANDLE CreateTemporaryBeside(const std::string& path, DWORD access, DWORD sharing, DWORD flags,
+                             std::wstring& temporaryPath) {
+    const std::wstring folder = FolderOf(SystemPath(path));
+    LARGE_INTEGER tick{};
+    QueryPerformanceCounter(&tick);
+    for (unsigned attempt = 0;; ++attempt) {
+        temporaryPath = folder + L"\\mrv" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                        std::to_wstring(static_cast<unsigned long long>(tick.QuadPart) + attempt) +
+                        L".tmp";
+        const HANDLE file = CreateFileW(temporaryPath.c_str(), access, sharing, nullptr, CREATE_NEW,
+                                        flags, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            return file;
+        }
+        const DWORD error = GetLastError();
+        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt > 100) {
+            temporaryPath.clear();
+            throw FileCreateError(FullPathOf(path), SystemErrorText(static_cast<int>(error)));
+        }
+    }
+}
+
 // A file written beside the name `path` under a temporary name, then renamed: for the file
 // systems where a file cannot have a second name (PendingFile's way). A process killed while
 // it writes leaves the temporary file.
 class RenamedFile {
 public:
-    explicit RenamedFile(const std::string& path) : path_(path) {
-        const std::wstring folder = FolderOf(SystemPath(path));
-        LARGE_INTEGER tick{};
-        QueryPerformanceCounter(&tick);
-        for (unsigned attempt = 0;; ++attempt) {
-            temporaryPath_ =
-                folder + L"\\mrv" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                std::to_wstring(static_cast<unsigned long long>(tick.QuadPart) + attempt) + L".tmp";
-            const HANDLE file = CreateFileW(temporaryPath_.c_str(), GENERIC_WRITE, 0, nullptr,
-                                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (file != INVALID_HANDLE_VALUE) {
-                file_ = file;
-                break;
-            }
-            const DWORD error = GetLastError();
-            if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt > 100) {
-                temporaryPath_.clear();
-                throw FileCreateError(FullPathOf(path), SystemErrorText(static_cast<int>(error)));
-            }
-        }
-    }
+    explicit RenamedFile(const std::string& path)
+        : path_(path), file_(CreateTemporaryBeside(path, GENERIC_WRITE, 0, FILE_ATTRIBUTE_NORMAL,
+                                                   temporaryPath_)) {}
     RenamedFile(const RenamedFile&) = delete;
     RenamedFile& operator=(const RenamedFile&) = delete;
     ~RenamedFile() {
@@ -271,25 +266,9 @@ private:
 // and the temporary name goes when the handle closes. No moment leaves a temporary file behind.
 class PendingFile {
 public:
-    explicit PendingFile(const std::string& path) : path_(path) {
-        const std::wstring folder = FolderOf(SystemPath(path));
-        LARGE_INTEGER tick{};
-        QueryPerformanceCounter(&tick);
-        for (unsigned attempt = 0;; ++attempt) {
-            const std::wstring temporary =
-                folder + L"\\mrv" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                std::to_wstring(static_cast<unsigned long long>(tick.QuadPart) + attempt) + L".tmp";
-            file_ = CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
-                                nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-            if (file_ != INVALID_HANDLE_VALUE) {
-                break;
-            }
-            const DWORD error = GetLastError();
-            if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt > 100) {
-                throw FileCreateError(FullPathOf(path), SystemErrorText(static_cast<int>(error)));
-            }
-        }
-    }
+    explicit PendingFile(const std::string& path)
+        : path_(path), file_(CreateTemporaryBeside(path, GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
+                                                   FILE_FLAG_DELETE_ON_CLOSE, temporaryPath_)) {}
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
     ~PendingFile() { CloseHandle(file_); }
@@ -340,6 +319,8 @@ public:
 
 private:
     std::string path_;
+    // Deleted by the system with the handle: kept only because the file is made under it.
+    std::wstring temporaryPath_;
     HANDLE file_ = INVALID_HANDLE_VALUE;
 };
 

@@ -12,7 +12,8 @@ namespace {
 // 8.3 file name (12 characters) within the old limit of 260.
 constexpr std::size_t kLongFrom = MAX_PATH - 12;
 
-// The full path of `path`, as the system reads it, at any length.
+} // namespace
+
 std::wstring FullPath(const std::wstring& path) {
     std::vector<wchar_t> buffer(path.size() + MAX_PATH);
     for (;;) {
@@ -27,8 +28,6 @@ std::wstring FullPath(const std::wstring& path) {
         buffer.resize(length + 1);
     }
 }
-
-} // namespace
 
 std::wstring SystemPath(std::wstring path) {
     if (path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\")) {

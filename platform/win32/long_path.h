@@ -14,4 +14,8 @@ std::wstring SystemPath(std::string_view path);
 // The same for a path already wide.
 std::wstring SystemPath(std::wstring path);
 
+// The full path of `path`, as the system reads it, at any length; `path` itself when the
+// system cannot make it full.
+std::wstring FullPath(const std::wstring& path);
+
 } // namespace morvane
