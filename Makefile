@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The project's own builds treat every compiler warning as an error (a plain CMake build does not).
 STRICT = -DMORVANE_WARNINGS_AS_ERRORS=ON
 
-.PHONY: all deps configure build test test-sanitize test-windows package package-windows demo screenshot screenshot-windows format format-check bench fuzz clean
+.PHONY: all deps configure build test test-sanitize test-thread test-windows package package-windows demo screenshot screenshot-windows format format-check bench fuzz clean
 
 all: build
 
@@ -27,6 +27,13 @@ test-sanitize: deps
 	cmake --preset sanitize
 	cmake --build build-sanitize -j$(JOBS)
 	ctest --preset sanitize -j$(JOBS)
+
+# The whole suite again (the window aside), built with ThreadSanitizer: the threads that
+# read, convert and write ahead of each other.
+test-thread: deps
+	cmake --preset thread
+	cmake --build build-thread -j$(JOBS)
+	ctest --preset thread -j$(JOBS)
 
 # The Windows build (Morvane.exe, morvane-cli.exe and their tests) under Wine, with a
 # single-byte and with the Simplified Chinese code page; Morvane.exe driven from outside on a
@@ -52,7 +59,7 @@ format-check:
 	git ls-files --cached --others --exclude-standard '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize build-fuzz build-bench build-package build-mingw demo-out
+	rm -rf $(BUILD_DIR) build-sanitize build-thread build-fuzz build-bench build-package build-mingw demo-out
 
 screenshot: build
 	$(BUILD_DIR)/tests/morvane_screenshot examples docs/window.png

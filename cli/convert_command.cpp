@@ -5,14 +5,16 @@
 #include "cli/printable_path.h"
 #include "cli/progress.h"
 #include "cli/run.h"
-#include "cli/work_ahead.h"
 #include "engine/preset_kind.h"
 #include "engine/text/path.h"
 #include "engine/text/text.h"
 #include "platform/interruption.h"
+#include "platform/ordered_pipeline.h"
 #include "presets/archive_reader.h"
 #include "presets/destination_guard.h"
+#include "presets/threaded_executor.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <nlohmann/json.hpp>
@@ -56,24 +58,13 @@ enum class Outcome { Converted, Kept, Skipped, Failed };
 constexpr std::size_t kPresetsAhead = 8;
 constexpr std::size_t kBytesAhead = std::size_t{64} << 20;
 
-// Hands a prepared preset back to the thread that made it once the caller is done with it.
-class GiveBackWhenDone {
-public:
-    GiveBackWhenDone(WorkAhead<PreparedPreset>& ahead, PreparedPreset& prepared)
-        : ahead_(ahead), prepared_(prepared) {}
-    GiveBackWhenDone(const GiveBackWhenDone&) = delete;
-    GiveBackWhenDone& operator=(const GiveBackWhenDone&) = delete;
-    ~GiveBackWhenDone() { ahead_.GiveBack(std::move(prepared_)); }
-
-private:
-    WorkAhead<PreparedPreset>& ahead_;
-    PreparedPreset& prepared_;
-};
+// The threads that make the parts of a large preset.
+constexpr std::size_t kPartThreads = 2;
 
 // Converts the presets in order; counts what became of them. The presets are read and
-// converted on a second thread a few ahead of the one that checks their destinations, writes
-// them and tells the user, which keeps every decision and message in the presets' order; that
-// one, rather than wait for the next preset, reads and converts a later one itself.
+// converted on a second thread, in order, a few ahead of the one that checks their
+// destinations, writes them and tells the user, which keeps every decision and message in the
+// presets' order.
 class ConvertRun {
 public:
     // `unreadInputs` inputs (or parts of them) could not be read, and were reported.
@@ -81,27 +72,29 @@ public:
                std::size_t unreadInputs, std::ostream& out, std::ostream& err)
         : options_(options), presets_(presets), out_(out), err_(err), unreadInputs_(unreadInputs),
           progress_(err, options.showProgress && !options.quiet, presets.size()),
-          preparer_({.output = options.output,
-                     .codePage = options.codePage,
-                     .dryRun = options.dryRun,
-                     .wantReport = options.report || options.json,
-                     .group = options.group}),
+          partMaker_(kPartThreads), preparer_({.output = options.output,
+                                               .codePage = options.codePage,
+                                               .dryRun = options.dryRun,
+                                               .wantReport = options.report || options.json,
+                                               .group = options.group,
+                                               .executor = &partMaker_}),
+          // One thread, which reads the presets in order (those of an archive come from the one
+          // archive reader): more made no batch faster, the writing being the larger part.
           ahead_(
-              presets.size(),
+              1, kPresetsAhead,
               [this](std::size_t index) { return preparer_.Prepare(presets_[index]); },
-              [](const PreparedPreset& prepared) { return prepared.Size(); }, kPresetsAhead,
-              kBytesAhead,
-              // A preset in an archive is read from the one archive reader, in order.
-              [this](std::size_t index) { return presets_[index].archive.empty(); }) {}
+              [](const PreparedPreset& prepared) { return prepared.Size(); }, kBytesAhead) {}
 
     // Converts the next preset, in the order of the list. False once the run is to stop (a
     // failure with --stop-on-error).
     bool ConvertNext() {
+        while (pushed_ < presets_.size() && !ahead_.Full()) {
+            ahead_.Push(pushed_++);
+        }
         const PresetInput& preset = presets_[next_++];
         PreparedPreset prepared = ahead_.Take();
         const std::string destination = DestinationFor(
             JoinPath(options_.destinationFolder, preset.relativeFolder), preset.name);
-        const GiveBackWhenDone done(ahead_, prepared);
         std::string failure;
         try {
             Count(ConvertOne(preset, prepared, destination));
@@ -407,9 +400,11 @@ private:
     std::size_t skipped_ = 0;
     std::size_t failed_ = 0;
     std::size_t next_ = 0;
+    std::size_t pushed_ = 0;
+    const ThreadedExecutor partMaker_;
     PresetPreparer preparer_;
     // Last: its thread starts once everything it uses exists, and stops before it goes.
-    WorkAhead<PreparedPreset> ahead_;
+    OrderedPipeline<std::size_t, PreparedPreset> ahead_;
 };
 
 // When nothing was found: the folders whose presets --recursive would find.

@@ -10,9 +10,9 @@
 namespace morvane::cli {
 namespace {
 
-// The largest preset converted ahead, while earlier ones are written; a larger one is converted
-// as its output is written, so that the output is never held whole.
-constexpr std::size_t kMadeAheadSize = std::size_t{1} << 20;
+// A preset whose table the conversion keeps is converted ahead, while earlier ones are written;
+// a larger one is converted as its output is written, so that the output is never held whole.
+constexpr std::size_t kMadeAheadSize = ModernSizes().keptPresetBytes;
 
 } // namespace
 
@@ -68,7 +68,8 @@ Conversion PresetPreparer::ReadForConversion(const PresetInput& preset,
     const ConversionOptions conversion{
         .codePage = options_.codePage,
         .wantReport = options_.wantReport,
-        .group = options_.group.empty() ? std::string_view(preset.group) : options_.group};
+        .group = options_.group.empty() ? std::string_view(preset.group) : options_.group,
+        .executor = options_.executor};
     return ReadPresetForConversion(options_.output, bytes, preset.shown, conversion);
 }
 

@@ -57,6 +57,8 @@ struct PreparationOptions {
     bool wantReport = false;
     // The group every modern output is listed under, when not the preset's own.
     std::string group;
+    // Where a large preset's parts are made; it outlives the preparer.
+    const Executor* executor = nullptr;
 };
 
 // Prepares a run's presets, one after the other in the run's order (archive members are read

@@ -31,7 +31,8 @@ std::variant<Converted, ModernConversion> Prepare(Output output, std::string_vie
         break;
     }
     return std::variant<Converted, ModernConversion>(
-        std::in_place_type<ModernConversion>, sourceBytes, options.fallbackTitle, options.group);
+        std::in_place_type<ModernConversion>, sourceBytes, options.fallbackTitle, options.group,
+        options.sizes, options.executor);
 }
 
 } // namespace

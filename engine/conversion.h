@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/executor.h"
 #include "engine/preset_format_error.h"
 #include "engine/text/code_page.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +35,18 @@ struct ConversionReport {
     std::vector<std::string> leftBehind;
 };
 
+// How the modern output treats a preset by its size: the one place these sizes are set. The
+// defaults are the program's; tests and fuzzers set small ones, so that every way of reading a
+// preset runs on small inputs.
+struct ModernSizes {
+    // A preset of up to this many bytes is read once, and its table kept for both walks over
+    // its settings; a larger one is read again for its second walk, in parts, so that neither
+    // its table nor its output is ever held whole.
+    std::size_t keptPresetBytes = std::size_t{1} << 20;
+    // The parts of a larger preset's settings table hold at least this many named settings.
+    std::uint32_t partSettings = 4096;
+};
+
 struct ConversionOptions {
     // How the preset's bytes are read where a byte may start a two-byte character.
     CodePage codePage = CodePage::SingleByte();
@@ -49,6 +64,11 @@ struct ConversionOptions {
     // that holds the preset); when empty, the preset's own group if it names one, else
     // "User Presets".
     std::string_view group;
+    // The sizes that choose how the modern output reads a preset.
+    ModernSizes sizes;
+    // Where the parts of a large preset are made: on the calling thread when none is given.
+    // It must outlive the conversion.
+    const Executor* executor = nullptr;
 };
 
 struct Converted {

@@ -1,6 +1,6 @@
 #include "engine/preset_kind.h"
 
-#include "engine/modern/lua_table.h"
+#include "engine/lua/lua_reader.h"
 
 namespace morvane {
 namespace {

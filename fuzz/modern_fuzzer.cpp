@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to the preset table reader and the conversion for current Camera Raw:
 // the reader either reads the input or refuses it with a syntax error, the settings table read
-// again in two parts gives the same settings, and every preset it reads converts to a file a
-// namespace-aware XML parser reads as a settings preset.
+// again in two parts gives the same settings, every preset it reads converts to a file a
+// namespace-aware XML parser reads as a settings preset, and the way of large presets (the
+// table read again in parts of a few settings) gives the same file and report as the table
+// kept.
 #include "engine/conversion.h"
-#include "engine/modern/lua_table.h"
+#include "engine/lua/lua_reader.h"
 #include "fuzz/fuzz_input.h"
 #include "support/xmp_reader.h"
 
@@ -97,6 +99,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const morvane::PresetFormatError&) {
         return 0;
     }
+    // Every input taken for a large preset: read again in parts of two named settings.
+    const morvane::Converted inParts =
+        morvane::Convert(morvane::Output::Modern, bytes,
+                         {.codePage = morvane::CodePage::SingleByte(),
+                          .fallbackTitle = "fuzz",
+                          .wantReport = true,
+                          .sizes = {.keptPresetBytes = 0, .partSettings = 2}});
+    morvane::fuzz::Require(inParts.bytes == converted.bytes);
+    morvane::fuzz::Require(inParts.report.carried == converted.report.carried);
+    morvane::fuzz::Require(inParts.report.defaults == converted.report.defaults);
+    morvane::fuzz::Require(inParts.report.leftBehind == converted.report.leftBehind);
     bool wellFormed = true;
     try {
         const auto reading = morvane::test::ReadXmp(converted.bytes);

@@ -1,7 +1,7 @@
 #pragma once
 
 // How current Camera Raw writes the values of its settings in a preset.
-#include "engine/modern/lua_table.h"
+#include "engine/lua/lua_reader.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/modern/lua_table.h"
+#include "engine/lua/lua_reader.h"
 
 #include <array>
 #include <cstddef>

@@ -1,9 +1,9 @@
 #include "engine/modern/modern_conversion.h"
 
+#include "engine/lua/lua_reader.h"
 #include "engine/modern/attribute_order.h"
 #include "engine/modern/camera_raw_notation.h"
 #include "engine/modern/left_out_settings.h"
-#include "engine/modern/lua_table.h"
 #include "engine/modern/name_set.h"
 #include "engine/modern/settings_writer.h"
 #include "engine/modern/text_losses.h"
@@ -14,7 +14,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,14 +23,6 @@ namespace {
 
 // The Camera Raw version whose preset format is written.
 constexpr const char* kFormatVersion = "10.3";
-
-// The largest preset whose table is kept between the two walks over its settings: its table
-// takes less memory than a second reading takes time.
-constexpr std::size_t kKeptPresetSize = std::size_t{1} << 20;
-
-// A large preset's settings are read again and written in parts of at least this many named
-// settings, on two threads.
-constexpr std::uint32_t kPartSettings = 16384;
 
 // The attributes Lightroom writes before the settings, each with the value it gives it; a
 // setting of the preset with the same name is written in its place, in the preset's order.
@@ -82,8 +73,10 @@ std::string UuidFromBytes(std::string_view sourceBytes) {
     return buffer;
 }
 
-// 32 upper-case hex digits: the source's uuid without its hyphens, or else `fromBytes`.
-std::string PresetUuid(const std::optional<LuaValue>& uuid, std::future<std::string>& fromBytes) {
+// 32 upper-case hex digits: the source's uuid without its hyphens, or else `fromBytes` (made
+// from the preset's bytes here when it is empty).
+std::string PresetUuid(const std::optional<LuaValue>& uuid, std::string_view sourceBytes,
+                       const std::string& fromBytes) {
     if (uuid && uuid->IsString()) {
         std::string digits;
         for (const char c : uuid->Text()) {
@@ -96,7 +89,7 @@ std::string PresetUuid(const std::optional<LuaValue>& uuid, std::future<std::str
             return digits;
         }
     }
-    return fromBytes.get();
+    return fromBytes.empty() ? UuidFromBytes(sourceBytes) : fromBytes;
 }
 
 std::string TextOr(const std::optional<LuaValue>& value, std::string_view fallback) {
@@ -109,10 +102,10 @@ std::string TextOr(const std::optional<LuaValue>& value, std::string_view fallba
 // large preset, also where its table can be cut into parts to read again.
 class SettingsSurvey : public SettingsVisitor {
 public:
-    enum class Parts { Unneeded, Noted };
-
-    SettingsSurvey(std::string_view preset, Parts parts)
-        : names(preset.size()), preset_(preset), notesParts_(parts == Parts::Noted) {}
+    // `partSettings` is the least number of named settings in a part; 0 when no parts are
+    // wanted.
+    SettingsSurvey(std::string_view preset, bool keepsTable, std::uint32_t partSettings)
+        : names(preset.size(), keepsTable), preset_(preset), partSettings_(partSettings) {}
 
     void BeginSettings(std::size_t fieldsAt) override {
         if (++tables > 1) {
@@ -133,8 +126,8 @@ public:
         }
         // A part starts at a Lua name, where its field starts.
         const std::uint32_t ordinal = named_++;
-        if (notesParts_ && field.NameIsWord() &&
-            ordinal - partStarts.back().ordinal >= kPartSettings) {
+        if (partSettings_ > 0 && field.NameIsWord() &&
+            ordinal - partStarts.back().ordinal >= partSettings_) {
             partStarts.push_back(
                 {static_cast<std::size_t>(field.Name().data() - preset_.data()), ordinal});
         }
@@ -171,7 +164,7 @@ public:
 
 private:
     std::string_view preset_;
-    const bool notesParts_;
+    const std::uint32_t partSettings_;
     std::uint32_t named_ = 0;
 };
 
@@ -185,18 +178,33 @@ void Visit(const LuaValue& settings, SettingsVisitor& visitor) {
 } // namespace
 
 ModernConversion::ModernConversion(std::string_view sourceBytes, std::string_view fallbackTitle,
-                                   std::string_view group)
-    : source_(sourceBytes), names_(0) {
-    const bool keep = sourceBytes.size() <= kKeptPresetSize;
-    SettingsSurvey survey(sourceBytes,
-                          keep ? SettingsSurvey::Parts::Unneeded : SettingsSurvey::Parts::Noted);
-    // Should the preset have no uuid of its own, one is made from its bytes: for a large
-    // preset on a second thread, started now, while the first reading goes on; for a small one
-    // only when it turns out to be needed.
-    std::future<std::string> uuidFromBytes =
-        std::async(keep ? std::launch::deferred : std::launch::async, UuidFromBytes, sourceBytes);
-    LuaDocument document =
-        keep ? ReadLuaPreset(sourceBytes) : ReadLuaPresetSettingsOutline(sourceBytes, survey);
+                                   std::string_view group, const ModernSizes& sizes,
+                                   const Executor* executor)
+    : source_(sourceBytes), executor_(executor), names_(0, true) {
+    const bool keep = sourceBytes.size() <= sizes.keptPresetBytes;
+    SettingsSurvey survey(sourceBytes, keep,
+                          keep ? 0 : std::max<std::uint32_t>(1, sizes.partSettings));
+    // A large preset is outlined (its settings surveyed, no table kept) while, should it have
+    // no uuid of its own, one is made from its bytes: two parts the executor may make at once.
+    std::optional<LuaDocument> read;
+    std::string uuidFromBytes;
+    if (keep) {
+        read.emplace(ReadLuaPreset(sourceBytes));
+    } else {
+        const CallingThreadExecutor callingThread;
+        (executor != nullptr ? *executor : callingThread)
+            .RunInOrder(
+                2,
+                [&](std::size_t part) {
+                    if (part == 0) {
+                        read.emplace(ReadLuaPresetSettingsOutline(sourceBytes, survey));
+                    } else {
+                        uuidFromBytes = UuidFromBytes(sourceBytes);
+                    }
+                },
+                [](std::size_t) {});
+    }
+    LuaDocument document = std::move(*read);
     const LuaValue root = document.Root();
     if (!root.IsTable()) {
         throw PresetFormatError("the preset is not a table");
@@ -240,7 +248,7 @@ ModernConversion::ModernConversion(std::string_view sourceBytes, std::string_vie
         }
         const auto [name, written] = kHeader[i];
         AppendAttribute(head_, kSettingIndent, name,
-                        name == "UUID" ? PresetUuid(value->Find("uuid"), uuidFromBytes)
+                        name == "UUID" ? PresetUuid(value->Find("uuid"), sourceBytes, uuidFromBytes)
                                        : std::string(written));
         headDefaults_.emplace_back(name);
     }
@@ -270,7 +278,9 @@ ConversionReport ModernConversion::WriteTo(const ByteSink& write, bool wantRepor
     if (kept_) {
         Visit(LuaValue(*kept_, keptSettings_), writer);
     } else {
-        WriteAttributesInParts(source_, partStarts_, settingsEnd_, names_, leftOut_, writer, write,
+        const CallingThreadExecutor callingThread;
+        WriteAttributesInParts(source_, partStarts_, settingsEnd_, names_, leftOut_,
+                               executor_ != nullptr ? *executor_ : callingThread, writer, write,
                                wantReport ? &report : nullptr);
     }
 

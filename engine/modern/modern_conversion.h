@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/conversion.h"
+#include "engine/lua/lua_reader.h"
 #include "engine/modern/left_out_settings.h"
-#include "engine/modern/lua_table.h"
 #include "engine/modern/setting_names.h"
 #include "engine/modern/settings_writer.h"
 
@@ -22,25 +22,27 @@ namespace morvane {
 // Made in two walks over the preset's settings: the first (the constructor) checks the whole
 // preset and learns what must be known before the first byte is written (the settings' names,
 // the preset's name, group and uuid); the second (`WriteTo`) writes the settings one at a time
-// and hands the output over a piece at a time. A preset of up to a megabyte is read once and
-// its table kept for both walks; a larger one is read once for each walk (and once more for
-// its settings written as lists, which follow all others), so that neither its table nor its
-// output is ever held whole, however many settings it has. The second reading of a large
-// preset goes over its settings table alone, in parts the first one marked, which two threads
-// read and write, each taking the next part left, and which are handed over in order.
+// and hands the output over a piece at a time. A preset of up to `ModernSizes::keptPresetBytes`
+// is read once and its table kept for both walks; a larger one is read once for each walk (and
+// once more for its settings written as lists, which follow all others), so that neither its
+// table nor its output is ever held whole, however many settings it has. The second reading
+// of a large preset goes over its settings table alone, in parts the first one marked, made by
+// the executor it was given and handed over in order.
 class ModernConversion {
 public:
     // `fallbackTitle` names the preset when it has no title; `group` is the group it is listed
     // under (when empty, its own group if it names one, else "User Presets"). Throws
     // NotADevelopPreset for another kind of template, PresetFormatError for bad syntax.
+    // `sizes` and `executor` as ConversionOptions has them.
     ModernConversion(std::string_view sourceBytes, std::string_view fallbackTitle,
-                     std::string_view group);
+                     std::string_view group, const ModernSizes& sizes, const Executor* executor);
 
     // Writes the preset through `write`; the report is filled only when `wantReport` asks.
     ConversionReport WriteTo(const ByteSink& write, bool wantReport) const;
 
 private:
     std::string_view source_;
+    const Executor* executor_;
     // The small preset's table, and the place in it of the settings table Lua keeps.
     std::optional<LuaDocument> kept_;
     std::uint32_t keptSettings_ = 0;

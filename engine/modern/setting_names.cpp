@@ -13,9 +13,6 @@ constexpr std::size_t kFirstRepeatedSlots = 16;
 constexpr std::size_t kBytesASlot = 64;
 constexpr std::size_t kMostFirstSlots = 1024;
 
-// The largest preset whose names are all kept.
-constexpr std::size_t kKeepsAllSize = std::size_t{1} << 20;
-
 // A hash as the kept names hold it: never 0, which marks an empty slot.
 std::uint64_t KeptHash(std::uint64_t hash) {
     return hash == 0 ? 1 : hash;
@@ -47,9 +44,9 @@ std::size_t FirstSlots(bool keepsAll, std::size_t presetSize) {
 
 } // namespace
 
-SettingNames::SettingNames(std::size_t presetSize)
-    : keepsAll_(presetSize <= kKeepsAllSize),
-      filter_(keepsAll_ ? 0 : std::bit_ceil(presetSize / 128)),
+SettingNames::SettingNames(std::size_t presetSize, bool keepsAll)
+    : keepsAll_(keepsAll),
+      filter_(keepsAll_ ? 0 : std::bit_ceil(std::max<std::size_t>(presetSize / 128, 1))),
       repeatedHashes_(FirstSlots(keepsAll_, presetSize)), repeated_(repeatedHashes_.size()) {
     if (keepsAll_) {
         repeatedNames_.reserve(repeatedHashes_.size() * 8);

@@ -15,16 +15,17 @@ namespace morvane {
 // its name (Lua then keeps the later one). A first reading of the table adds every name in
 // order and finishes; a second asks of each field in the same order.
 //
-// A small preset's names are all kept, each with the place of its last field, and the answer
-// for every field is known once the first reading is over. A million settings are told apart
-// in little memory: a filter of half a bit per byte of the preset says which names may have
-// been met before, and only those are kept. The filter can only be wrong the safe way (a name
+// The names of a preset whose table is kept are all kept, each with the place of its last field,
+// and the answer for every field is known once the first reading is over. A million settings are
+// told apart in little memory: a filter of half a bit per byte of the preset says which names may
+// have been met before, and only those are kept. The filter can only be wrong the safe way (a name
 // it takes for one met before is kept too, and told apart byte for byte), so the answers are
 // exact. Every name met more than once is kept, so the second reading asks the kept names.
 class SettingNames {
 public:
-    // `presetSize` is the size in bytes of the preset that holds the table.
-    explicit SettingNames(std::size_t presetSize);
+    // `presetSize` is the size in bytes of the preset that holds the table; `keepsAll` whether
+    // every name is kept (the preset's table is kept too), else they go through the filter.
+    SettingNames(std::size_t presetSize, bool keepsAll);
 
     // Forgets every name added, for another table of the same preset. Costs what the names
     // added cost, not what the filter's size would.

@@ -2,7 +2,7 @@
 
 // Where one named setting of a preset's table goes in a preset for current Camera Raw, or why
 // it stays behind. Decided from the setting alone; settings given twice are the caller's.
-#include "engine/modern/lua_table.h"
+#include "engine/lua/lua_reader.h"
 
 #include <string_view>
 

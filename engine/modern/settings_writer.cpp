@@ -2,13 +2,11 @@
 
 #include "engine/modern/attribute_order.h"
 #include "engine/modern/camera_raw_notation.h"
-#include "engine/modern/parts_in_order.h"
 #include "engine/modern/text_losses.h"
 #include "engine/modern/xmp_writer.h"
 #include "engine/text/xml_value.h"
 
 #include <algorithm>
-#include <mutex>
 #include <utility>
 
 namespace morvane {
@@ -159,41 +157,30 @@ void SettingsWriter::HandOverFull() {
 
 void WriteAttributesInParts(std::string_view preset, const std::vector<SettingsPartStart>& starts,
                             std::size_t settingsEnd, const SettingNames& names,
-                            const LeftOutSettings& leftOut, SettingsWriter& writer,
-                            const ByteSink& write, ConversionReport* report) {
+                            const LeftOutSettings& leftOut, const Executor& executor,
+                            SettingsWriter& writer, const ByteSink& write,
+                            ConversionReport* report) {
     const auto partEnd = [&](std::size_t part) {
         return part + 1 < starts.size() ? starts[part + 1].at : settingsEnd;
     };
-    // The buffers of the parts made before their turn, used again once handed over: fresh
-    // memory costs a page fault every 4 KB.
-    std::mutex sparesMutex;
-    std::vector<std::string> spares;
-    DoPartsInOrder<PartWritten>(
+    // Each part is made apart, into memory of its own, and handed over in its turn; the
+    // executor never makes more than a few ahead of the one handed over.
+    std::vector<PartWritten> made(starts.size());
+    executor.RunInOrder(
         starts.size(),
         [&](std::size_t part) {
-            writer.SkipTo(starts[part].ordinal);
-            ReadLuaSettingsPart(preset, starts[part].at, partEnd(part), writer);
-        },
-        [&](std::size_t part) {
-            PartWritten written;
             SettingsWriter apart(Walk::Attributes, names, leftOut, starts[part].ordinal, nullptr,
-                                 report != nullptr ? &written.report : nullptr);
-            {
-                const std::lock_guard lock(sparesMutex);
-                if (!spares.empty()) {
-                    apart.Pending() = std::move(spares.back());
-                    spares.pop_back();
-                }
-            }
+                                 report != nullptr ? &made[part].report : nullptr);
             // Attributes take a little more room than the settings they are written from.
             apart.Pending().reserve((partEnd(part) - starts[part].at) * 5 / 4);
             ReadLuaSettingsPart(preset, starts[part].at, partEnd(part), apart);
-            written.bytes = std::move(apart.Pending());
-            written.met = apart.met;
-            written.ranked = std::move(apart.ranked);
-            return written;
+            made[part].bytes = std::move(apart.Pending());
+            made[part].met = apart.met;
+            made[part].ranked = std::move(apart.ranked);
         },
-        [&](PartWritten&& written) {
+        [&](std::size_t part) {
+            PartWritten written = std::move(made[part]);
+            made[part] = PartWritten();
             if (!writer.Pending().empty()) {
                 writer.HandOver();
             }
@@ -211,9 +198,6 @@ void WriteAttributesInParts(std::string_view preset, const std::vector<SettingsP
                     report->leftBehind.push_back(std::move(note));
                 }
             }
-            written.bytes.clear();
-            const std::lock_guard lock(sparesMutex);
-            spares.push_back(std::move(written.bytes));
         });
 }
 

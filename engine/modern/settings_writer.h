@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/conversion.h"
+#include "engine/lua/lua_reader.h"
 #include "engine/modern/left_out_settings.h"
-#include "engine/modern/lua_table.h"
 #include "engine/modern/setting_names.h"
 #include "engine/modern/setting_placement.h"
 
@@ -136,13 +136,13 @@ struct SettingsPartStart {
 };
 
 // Reads again the attributes of a large preset's settings table, which starts at `starts`'
-// first and ends at `settingsEnd`, and writes them part by part on two threads: `writer`
-// writes the next part in order itself, or hands over the part the other thread made before
-// its turn, through `write` in pieces of the usual size. The report, when asked for, comes in
-// the settings' order.
+// first and ends at `settingsEnd`, and writes them part by part: each part is made by
+// `executor`, and handed over in its turn through `write` in pieces of the usual size, after
+// what `writer` holds. The report, when asked for, comes in the settings' order.
 void WriteAttributesInParts(std::string_view preset, const std::vector<SettingsPartStart>& starts,
                             std::size_t settingsEnd, const SettingNames& names,
-                            const LeftOutSettings& leftOut, SettingsWriter& writer,
-                            const ByteSink& write, ConversionReport* report);
+                            const LeftOutSettings& leftOut, const Executor& executor,
+                            SettingsWriter& writer, const ByteSink& write,
+                            ConversionReport* report);
 
 } // namespace morvane

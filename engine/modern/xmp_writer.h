@@ -2,7 +2,7 @@
 
 // The XML forms a preset for current Camera Raw gives its settings: attributes, lists of
 // values or corrections, point curves and language alternatives. Every text is escaped.
-#include "engine/modern/lua_table.h"
+#include "engine/lua/lua_reader.h"
 
 #include <functional>
 #include <string>

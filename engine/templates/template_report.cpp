@@ -1,6 +1,6 @@
 #include "engine/templates/template_report.h"
 
-#include "engine/modern/lua_table.h"
+#include "engine/lua/lua_reader.h"
 #include "engine/text/line_list.h"
 #include "engine/text/text.h"
 

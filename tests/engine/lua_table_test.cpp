@@ -1,4 +1,4 @@
-#include "engine/modern/lua_table.h"
+#include "engine/lua/lua_reader.h"
 
 #include <gtest/gtest.h>
 #include <iterator>

@@ -321,44 +321,71 @@ void ExpectTheSame(const Converted& converted, const Converted& expected) {
     EXPECT_EQ(converted.report.leftBehind, expected.report.leftBehind);
 }
 
-// A preset of more than a megabyte is read again for the writing (its settings table alone, in
-// parts, on two threads), and its output written in pieces: the file and the report are those
-// of the same table in a small preset.
-TEST(ConvertModern, ALargePresetIsWrittenAsTheSameSmallOne) {
-    const std::string table =
-        std::string("s = { value = { settings = { Exposure = 9 }, uuid = "
-                    "\"12345678-9abc-def0-1234-56789abcdef0\","
-                    "  settings = { Tint = 1, ProcessVersion = \"10.0\", Tint = 2, [\"Tint\"] = 3,"
-                    "    [\"with\\ttab\"] = 1, 7, Contrast2012 = 15, PostCropVignetteAmount = -12,"
-                    "    ToneCurvePV2012 = { 0, 0, 255, 255 }, Look = { Name = \"x\" },"
-                    "    GradientBasedCorrections = { { CorrectionAmount = 1, ZeroX = 0.5 } },"
-                    "    Note = \"bell\\7\", Version = \"10.2\", ProcessVersion = { 1 }, Tint = 4,"
-                    "    HasSettings = true, EnableDetail = true, Sharpness = 40, Points = {") +
-        // A list of ten thousand values, which the large preset writes item by item.
-        [] {
-            std::string numbers;
-            for (int i = 0; i < 10000; ++i) {
-                numbers += std::to_string(i) + ",";
-            }
-            return numbers;
-        }() +
-        "} } }, title = \"Large\" }\n";
-    const std::string padding = "--" + std::string(3 << 20, '=') + "\n";
-    const Converted small = ConvertModern(table, "x");
-    const Converted large = ConvertModern(table + padding, "x");
-    ExpectTheSame(large, small);
-    EXPECT_NE(small.bytes.find("crs:Tint=\"+4\""), std::string::npos);
-    EXPECT_EQ(small.bytes.find("Exposure"), std::string::npos);
-    EXPECT_EQ(small.bytes.find("crs:ProcessVersion=\""), std::string::npos);
-    EXPECT_NE(small.bytes.find("crs:Version=\"10.2\""), std::string::npos);
-    EXPECT_NE(small.bytes.find("crs:UUID=\"123456789ABCDEF0123456789ABCDEF0\""), std::string::npos);
-    EXPECT_NE(small.bytes.find("<rdf:li>9999</rdf:li>"), std::string::npos);
-    // A fault at the end of a large preset is found before anything is written.
-    EXPECT_THROW(Conversion(Output::Modern, table + padding + "x", {}), PresetFormatError);
+// Makes every part first, last to first, then finishes them in order: as another thread could
+// make them, out of order and ahead of their turn.
+class LastFirstExecutor final : public Executor {
+public:
+    void RunInOrder(std::size_t parts, const std::function<void(std::size_t)>& make,
+                    const std::function<void(std::size_t)>& finish) const override {
+        for (std::size_t part = parts; part-- > 0;) {
+            make(part);
+        }
+        for (std::size_t part = 0; part < parts; ++part) {
+            finish(part);
+        }
+    }
+};
 
-    // Tens of thousands of settings: a large preset reads them again in parts, on two threads
-    // in turn, and writes what one table in a small preset writes. Names come back in later
-    // parts; the odd settings stand in the second part.
+// A large preset (here any preset: the sizes are set to make it one) is read again for the
+// writing, its settings table alone, in parts, and its output written in pieces: the file and
+// the report are those of the same preset with its table kept, however it is cut into parts
+// and in whatever order the parts are made.
+TEST(ConvertModern, ALargePresetIsWrittenAsTheSameKeptOne) {
+    const std::string table =
+        "s = { value = { settings = { Exposure = 9 }, uuid = "
+        "\"12345678-9abc-def0-1234-56789abcdef0\","
+        "  settings = { Tint = 1, ProcessVersion = \"10.0\", Tint = 2, [\"Tint\"] = 3,"
+        "    [\"with\\ttab\"] = 1, 7, Contrast2012 = 15, PostCropVignetteAmount = -12,"
+        "    ToneCurvePV2012 = { 0, 0, 255, 255 }, Look = { Name = \"x\" },"
+        "    GradientBasedCorrections = { { CorrectionAmount = 1, ZeroX = 0.5 } },"
+        "    Note = \"bell\\7\", Version = \"10.2\", ProcessVersion = { 1 }, Tint = 4,"
+        "    HasSettings = true, EnableDetail = true, Sharpness = 40, Points = { 1, 2, 3 },"
+        "    S1 = 1, S2 = 2, S1 = 3, S3 = 4, S2 = 5 } }, title = \"Large\" }\n";
+    const Converted kept = ConvertModern(table, "x");
+    EXPECT_NE(kept.bytes.find("crs:Tint=\"+4\""), std::string::npos);
+    EXPECT_EQ(kept.bytes.find("Exposure"), std::string::npos);
+    EXPECT_EQ(kept.bytes.find("crs:ProcessVersion=\""), std::string::npos);
+    EXPECT_NE(kept.bytes.find("crs:Version=\"10.2\""), std::string::npos);
+    EXPECT_NE(kept.bytes.find("crs:UUID=\"123456789ABCDEF0123456789ABCDEF0\""), std::string::npos);
+    EXPECT_NE(kept.bytes.find("<rdf:li>3</rdf:li>"), std::string::npos);
+    EXPECT_NE(kept.bytes.find("crs:S1=\"3\""), std::string::npos);
+
+    const LastFirstExecutor lastFirst;
+    for (const std::uint32_t partSettings : {1U, 2U, 5U, 1000U}) {
+        for (const Executor* executor :
+             {static_cast<const Executor*>(nullptr), static_cast<const Executor*>(&lastFirst)}) {
+            SCOPED_TRACE(partSettings);
+            const ConversionOptions large{
+                .fallbackTitle = "x",
+                .wantReport = true,
+                .sizes = {.keptPresetBytes = 0, .partSettings = partSettings},
+                .executor = executor};
+            ExpectTheSame(Convert(Output::Modern, table, large), kept);
+            // Handed over in pieces, each one whole text; the pieces make the file.
+            std::string written;
+            Conversion(Output::Modern, table, large).WriteTo([&](std::string_view piece) {
+                written += piece;
+            });
+            EXPECT_EQ(written, kept.bytes);
+            // A fault at the end is found before anything is written.
+            EXPECT_THROW(Conversion(Output::Modern, table + "x", large), PresetFormatError);
+        }
+    }
+}
+
+// The program's own sizes: a preset of tens of thousands of settings over the kept size is
+// written in pieces, as the same settings kept would be.
+TEST(ConvertModern, ALargePresetOfTheProgramsSizesIsWrittenAsTheSameKeptOne) {
     const std::string many = [] {
         std::string text = "s = { value = { settings = {\n";
         for (int i = 0; i < 60000; ++i) {
@@ -371,25 +398,22 @@ TEST(ConvertModern, ALargePresetIsWrittenAsTheSameSmallOne) {
         }
         return text + "}, uuid = \"12345678-9abc-def0-1234-56789abcdef0\" } }\n";
     }();
-    ASSERT_LT(many.size(), std::size_t{1} << 20);
+    const std::string padding = "--" + std::string(ModernSizes().keptPresetBytes, '=') + "\n";
+    const Converted kept = ConvertModern(many, "many");
     const std::string manyPadded = many + padding;
-    const Converted manySmall = ConvertModern(many, "many");
-    const Converted manyLarge = ConvertModern(manyPadded, "many");
-    ExpectTheSame(manyLarge, manySmall);
-    EXPECT_EQ(manySmall.bytes.find("crs:S5=\"5\""), std::string::npos);
-    EXPECT_NE(manySmall.bytes.find("crs:S5=\"40005\""), std::string::npos);
-    EXPECT_NE(manySmall.bytes.find("crs:OverrideLookVignette=\"True\""), std::string::npos);
-
-    // Handed over in pieces, each one whole text; the pieces make the file.
-    const Conversion conversion(Output::Modern, manyPadded, {.fallbackTitle = "many"});
+    const Conversion large(Output::Modern, manyPadded,
+                           {.fallbackTitle = "many", .wantReport = true});
     std::string written;
     std::size_t pieces = 0;
-    conversion.WriteTo([&](std::string_view piece) {
+    const ConversionReport report = large.WriteTo([&](std::string_view piece) {
         written += piece;
         ++pieces;
     });
-    EXPECT_GT(pieces, 10u);
-    EXPECT_EQ(written, manyLarge.bytes);
+    EXPECT_GT(pieces, 10U);
+    ExpectTheSame({written, report}, kept);
+    EXPECT_EQ(kept.bytes.find("crs:S5=\"5\""), std::string::npos);
+    EXPECT_NE(kept.bytes.find("crs:S5=\"40005\""), std::string::npos);
+    EXPECT_NE(kept.bytes.find("crs:OverrideLookVignette=\"True\""), std::string::npos);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The end of a run of name bytes is found sixteen bytes a step where the processor can, a byte
 // at a time elsewhere; both must agree for every byte at every place, the last bytes of the
 // text and those above 127 included.
-#include "engine/modern/name_run.h"
+#include "engine/lua/name_run.h"
 
 #include <gtest/gtest.h>
 #include <random>

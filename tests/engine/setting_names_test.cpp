@@ -43,7 +43,7 @@ TEST(SettingNames, AnswersExactlyWhateverThePresetsSize) {
     for (const std::size_t presetSize :
          {std::size_t{1000}, std::size_t{(1 << 20) + 1}, std::size_t{64} << 20}) {
         SCOPED_TRACE(presetSize);
-        SettingNames index(presetSize);
+        SettingNames index(presetSize, presetSize <= 1000);
         // A first table is forgotten once the second begins; its names pass (they are gone
         // before the table is finished).
         for (const auto& name : DrawnNames(5000, 50, 1)) {

@@ -1,6 +1,8 @@
-#include "engine/modern/lua_table.h"
+#include "engine/lua/lua_reader.h"
 
-#include "engine/modern/name_run.h"
+#include "engine/lua/lua_characters.h"
+#include "engine/lua/lua_escape.h"
+#include "engine/lua/name_run.h"
 
 #include <algorithm>
 #include <array>
@@ -10,58 +12,17 @@
 namespace morvane {
 namespace {
 
+using lua::DecodeEscape;
+using lua::EscapeDecoded;
+using lua::IsBlank;
+using lua::IsDigit;
+using lua::IsHexDigit;
+using lua::IsNameStart;
+
 constexpr int kDeepestNesting = 100;
 // The depth of the settings table: in the root's table "value", in that one "settings".
 constexpr int kSettingsDepth = 3;
 
-// For each byte: whether it is one of the blanks Lua skips.
-constexpr auto kBlanks = [] {
-    std::array<bool, 256> blanks{};
-    for (const char c : {' ', '\t', '\r', '\n', '\f', '\v'}) {
-        blanks[static_cast<unsigned char>(c)] = true;
-    }
-    return blanks;
-}();
-
-bool IsBlank(char c) {
-    return kBlanks[static_cast<unsigned char>(c)];
-}
-
-bool IsNameStart(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool IsHexDigit(char c) {
-    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-int HexValue(char c) {
-    return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-}
-
-// A text read: where it lies, and whether among the decoded texts.
 // What an error message quotes of the preset's text: at most a few dozen bytes of it, control
 // bytes written as \xHH, so that neither a huge name nor a NUL byte spoils the message.
 std::string ExcerptForMessage(std::string_view text) {
@@ -80,6 +41,7 @@ std::string ExcerptForMessage(std::string_view text) {
     return quoted;
 }
 
+// A text read: where it lies, and whether among the decoded texts.
 struct Text {
     LuaDocument::Span span{};
     bool decoded = false;
@@ -287,91 +249,10 @@ private:
             if (AtEnd()) {
                 Fail("unfinished string");
             }
-            const char escape = Peek();
-            ++at_;
-            switch (escape) {
-            case 'n':
-                content.push_back('\n');
-                break;
-            case 't':
-                content.push_back('\t');
-                break;
-            case 'r':
-                content.push_back('\r');
-                break;
-            case 'a':
-                content.push_back('\a');
-                break;
-            case 'b':
-                content.push_back('\b');
-                break;
-            case 'f':
-                content.push_back('\f');
-                break;
-            case 'v':
-                content.push_back('\v');
-                break;
-            case '\\':
-                content.push_back('\\');
-                break;
-            case '"':
-                content.push_back('"');
-                break;
-            case '\'':
-                content.push_back('\'');
-                break;
-            case '\n':
-            case '\r':
-                content.push_back('\n');
-                if ((Peek() == '\n' || Peek() == '\r') && Peek() != escape) {
-                    ++at_;
-                }
-                break;
-            case 'z':
-                while (!AtEnd() &&
-                       (Peek() == ' ' || Peek() == '\t' || Peek() == '\r' || Peek() == '\n')) {
-                    ++at_;
-                }
-                break;
-            case 'x': {
-                if (!IsHexDigit(Peek()) || !IsHexDigit(Peek(1))) {
-                    Fail("bad \\x escape");
-                }
-                content.push_back(static_cast<char>(HexValue(Peek()) * 16 + HexValue(Peek(1))));
-                at_ += 2;
-                break;
-            }
-            case 'u': {
-                Expect('{');
-                std::uint32_t code = 0;
-                int digits = 0;
-                while (IsHexDigit(Peek()) && !AtEnd()) {
-                    code = code * 16 + static_cast<std::uint32_t>(HexValue(Peek()));
-                    ++at_;
-                    if (++digits > 6 || code > 0x10FFFF) {
-                        Fail("bad \\u escape");
-                    }
-                }
-                if (digits == 0) {
-                    Fail("bad \\u escape");
-                }
-                Expect('}');
-                AppendUtf8(content, code);
-                break;
-            }
-            default:
-                if (!IsDigit(escape)) {
-                    Fail(std::string("unknown escape \\") + escape);
-                }
-                int value = escape - '0';
-                for (int i = 0; i < 2 && IsDigit(Peek()); ++i) {
-                    value = value * 10 + (Peek() - '0');
-                    ++at_;
-                }
-                if (value > 255) {
-                    Fail("decimal escape above 255");
-                }
-                content.push_back(static_cast<char>(value));
+            const EscapeDecoded decoded = DecodeEscape(text_, at_, content);
+            at_ = decoded.end;
+            if (!decoded.problem.empty()) {
+                Fail(decoded.problem);
             }
         }
     }
@@ -721,65 +602,7 @@ private:
     int pathOpen_ = 0;
 };
 
-// The value of a number as Lua reads it: decimal, or hexadecimal after "0x".
-double NumberValue(std::string_view written) {
-    const bool negative = written.starts_with('-');
-    if (negative) {
-        written.remove_prefix(1);
-    }
-    double value = 0;
-    if (written.size() > 2 && written[0] == '0' && (written[1] == 'x' || written[1] == 'X')) {
-        for (const char c : written.substr(2)) {
-            value = value * 16 + HexValue(c);
-        }
-    } else {
-        std::from_chars(written.data(), written.data() + written.size(), value);
-    }
-    return negative ? -value : value;
-}
-
 } // namespace
-
-double LuaValue::Number() const {
-    return IsNumber() ? NumberValue(Text()) : 0;
-}
-
-LuaFields LuaValue::Fields() const {
-    const std::uint32_t end = document_->At(node_).end;
-    return {*document_, IsTable() ? node_ + 1 : end, end};
-}
-
-std::optional<LuaValue> LuaValue::Find(std::string_view name) const {
-    // A name given twice keeps its last value, as in Lua itself.
-    std::optional<LuaValue> found;
-    for (const LuaField field : Fields()) {
-        if (!field.IsPositional() && field.Name() == name) {
-            found = field.Value();
-        }
-    }
-    return found;
-}
-
-void LuaDocument::Grow() {
-    const auto chunk = static_cast<std::uint32_t>(chunks_.size());
-    chunks_.push_back(
-        std::make_unique_for_overwrite<Node[]>(std::size_t{1} << (kFirstChunkBits + chunk)));
-    firstChunk_ = chunks_.front().get();
-    capacity_ = ChunkStart(chunk + 1);
-}
-
-LuaDocument::Span LuaDocument::Keep(std::string_view decoded) {
-    const Span span{static_cast<std::uint32_t>(decoded_.size()),
-                    static_cast<std::uint32_t>(decoded.size())};
-    decoded_.append(decoded);
-    return span;
-}
-
-LuaSyntaxError::LuaSyntaxError(std::size_t lineNumber, std::size_t columnNumber,
-                               const std::string& what)
-    : PresetFormatError("line " + std::to_string(lineNumber) + ", column " +
-                        std::to_string(columnNumber) + ": " + what),
-      line(lineNumber), column(columnNumber) {}
 
 namespace {
 
