@@ -1,6 +1,5 @@
 #include "cli/convert_command.h"
 
-#include "cli/preset_inputs.h"
 #include "cli/preset_preparation.h"
 #include "cli/printable_path.h"
 #include "cli/progress.h"
@@ -12,6 +11,7 @@
 #include "platform/ordered_pipeline.h"
 #include "presets/archive_reader.h"
 #include "presets/destination_guard.h"
+#include "presets/preset_packs.h"
 #include "presets/threaded_executor.h"
 
 #include <algorithm>

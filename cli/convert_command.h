@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cli/preset_inputs.h"
 #include "engine/conversion.h"
 #include "presets/preset_files.h"
+#include "presets/preset_packs.h"
 
 #include <iosfwd>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cli/preset_inputs.h"
 #include "engine/conversion.h"
 #include "platform/file_bytes.h"
+#include "presets/preset_packs.h"
 
 #include <exception>
 #include <memory>

@@ -2,7 +2,7 @@
 // each, what the user is told and what is left on disk.
 #include "cli/cli_runner.h"
 #include "engine/text/path.h"
-#include "presets/preset_scan.h"
+#include "presets/preset_packs.h"
 #include "support/scratch_mount.h"
 #include "support/temp_folder.h"
 #include "support/xmp_reader.h"
@@ -164,7 +164,7 @@ TEST(HostileSource, APresetThatVanishesDuringABatchFailsAloneAndTheRestConvert) 
         name.append(std::to_string(i)).append(".lrtemplate");
         in.Write(name, kPreset);
     }
-    const std::string vanished = ListPresetNames(in.path(), NativePathStyle()).back();
+    const std::string vanished = ListPresetNames(in.path()).back();
     // After the first preset is written, the last one disappears.
     bool removed = false;
     FlushHook errors([&] {

@@ -2,7 +2,7 @@
 // names: the same tests run on POSIX systems and, cross-built, on Windows.
 #include "engine/text/path.h"
 #include "presets/preset_files.h"
-#include "presets/preset_scan.h"
+#include "presets/preset_packs.h"
 #include "support/temp_folder.h"
 
 #include <algorithm>
@@ -14,6 +14,15 @@ namespace {
 using Names = std::vector<std::string>;
 constexpr PathStyle kNative = NativePathStyle();
 
+// The paths of the presets found directly in `folder`.
+Names PathsFound(const std::string& folder) {
+    Names paths;
+    for (const PresetInput& preset : GatherPresets({folder}, {CodePage::SingleByte()}).presets) {
+        paths.push_back(preset.file);
+    }
+    return paths;
+}
+
 TEST(NativeScan, FindsPresetsInTheFolderOnlyWithoutRegardToCase) {
     const test::TempFolder temp;
     for (const char* name : {"A.lrtemplate", "B.LRTEMPLATE", "c.txt", "d.lrtemplate.bak"}) {
@@ -21,10 +30,10 @@ TEST(NativeScan, FindsPresetsInTheFolderOnlyWithoutRegardToCase) {
     }
     temp.MakeFolder("sub.lrtemplate");
     temp.Write(std::string("sub.lrtemplate") + FolderDelimiter() + "inner.lrtemplate", "");
-    Names paths = FindFilesByExt(temp.path(), kPresetPattern, kNative);
+    Names paths = PathsFound(temp.path());
     std::sort(paths.begin(), paths.end());
     EXPECT_EQ(paths, (Names{temp / "A.lrtemplate", temp / "B.LRTEMPLATE"}));
-    EXPECT_TRUE(ListPresetNames(temp / "missing", kNative).empty());
+    EXPECT_TRUE(ListPresetNames(temp / "missing").empty());
 }
 
 // Names any script can spell, whatever the system's code page is (on Windows they travel as
@@ -37,10 +46,10 @@ TEST(NativeScan, ListsAndConvertsPresetsWhateverScriptTheirNamesAreIn) {
     for (const auto& name : names) {
         in.Write(name, "Exposure = 0.35,\r\n");
     }
-    Names listed = ListPresetNames(in.path(), kNative);
+    Names listed = ListPresetNames(in.path());
     std::sort(listed.begin(), listed.end());
     ASSERT_EQ(listed, names);
-    for (const auto& source : FindFilesByExt(in.path(), kPresetPattern, kNative)) {
+    for (const auto& source : PathsFound(in.path())) {
         const std::string name = FileNameOf(source, kNative, FileNameCodePage());
         ConvertPresetFile(Output::New, source, DestinationFor(out.path(), name),
                           {.codePage = SystemCodePage()});

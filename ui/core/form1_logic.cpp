@@ -3,7 +3,7 @@
 #include "engine/text/path.h"
 #include "presets/preset_files.h"
 #include "presets/preset_group.h"
-#include "presets/preset_scan.h"
+#include "presets/preset_packs.h"
 #include "ui/core/app_text.h"
 #include "ui/core/dialogs.h"
 #include "ui/core/form_view.h"
@@ -61,7 +61,7 @@ void Form1Logic::Edit1Change() {
 }
 
 void Form1Logic::RefreshPresetList() {
-    presetNames_ = ListPresetNames(view_.SourceFolderText(), NativePathStyle());
+    presetNames_ = ListPresetNames(view_.SourceFolderText());
     view_.ShowPresetNames(presetNames_);
 }
 

@@ -1,5 +1,5 @@
 #include "platform/file_errors.h"
-#include "presets/preset_scan.h"
+#include "presets/preset_packs.h"
 #include "support/temp_folder.h"
 
 #include <algorithm>
@@ -13,7 +13,14 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-const PathStyle kPosix = PathStyle::Posix;
+// The paths of the presets found directly in `folder`.
+Names PathsFound(const std::string& folder) {
+    Names paths;
+    for (const PresetInput& preset : GatherPresets({folder}, {CodePage::SingleByte()}).presets) {
+        paths.push_back(preset.file);
+    }
+    return paths;
+}
 
 // The names of a folder's entries in the order the system enumerates them.
 std::vector<std::string> EnumerationOrder(const std::string& folder) {
@@ -26,20 +33,20 @@ std::vector<std::string> EnumerationOrder(const std::string& folder) {
     return names;
 }
 
-TEST(FindFilesByExt, MatchesTheExtensionWithoutRegardToCase) {
+TEST(FolderPresets, MatchesTheExtensionWithoutRegardToCase) {
     const test::TempFolder temp;
     for (const char* name : {"A.lrtemplate", "B.LRTEMPLATE", "C.LrTemplate", "D.lrtemplate.bak",
                              "E.xmp", "lrtemplate", ".hidden.lrtemplate", "x.lrtemplatex"}) {
         temp.Write(name, "");
     }
     temp.MakeFolder("F.lrtemplate");
-    Names paths = FindFilesByExt(temp.path(), "*.lrtemplate", kPosix);
+    Names paths = PathsFound(temp.path());
     std::sort(paths.begin(), paths.end());
     EXPECT_EQ(paths, (Names{temp / ".hidden.lrtemplate", temp / "A.lrtemplate",
                             temp / "B.LRTEMPLATE", temp / "C.LrTemplate"}));
 }
 
-TEST(FindFilesByExt, KeepsTheFileSystemsOrder) {
+TEST(FolderPresets, KeepsTheFileSystemsOrder) {
     const test::TempFolder temp;
     for (int i = 0; i < 40; ++i) {
         temp.Write("preset " + std::to_string(i) + ".lrtemplate", "");
@@ -51,32 +58,32 @@ TEST(FindFilesByExt, KeepsTheFileSystemsOrder) {
             expected.push_back(name);
         }
     }
-    EXPECT_EQ(ListPresetNames(temp.path(), kPosix), expected);
+    EXPECT_EQ(ListPresetNames(temp.path()), expected);
 }
 
-TEST(FindFilesByExt, UsesTheFolderTextAsTyped) {
+TEST(FolderPresets, UsesTheFolderTextAsTyped) {
     const test::TempFolder temp;
     temp.Write("a.lrtemplate", "");
     const std::string typed = temp.path() + "/";
-    EXPECT_EQ(FindFilesByExt(typed, "*.lrtemplate", kPosix), Names{temp.path() + "//a.lrtemplate"});
-    EXPECT_EQ(ListPresetNames(typed, kPosix), Names{"a.lrtemplate"});
+    EXPECT_EQ(PathsFound(typed), Names{temp.path() + "/a.lrtemplate"});
+    EXPECT_EQ(ListPresetNames(typed), Names{"a.lrtemplate"});
 }
 
-TEST(FindFilesByExt, ListsNamesThatAreNotValidInTheLocale) {
+TEST(FolderPresets, ListsNamesThatAreNotValidInTheLocale) {
     const test::TempFolder temp;
     const std::string gbkName = "\xC5\xAF\xC9\xAB.lrtemplate"; // "warm colour" in GBK
     temp.Write(gbkName, "Exposure = 1,");
-    EXPECT_EQ(ListPresetNames(temp.path(), kPosix), Names{gbkName});
+    EXPECT_EQ(ListPresetNames(temp.path()), Names{gbkName});
 }
 
-TEST(FindFilesByExt, NeverSearchesSubfolders) {
+TEST(FolderPresets, NeverSearchesSubfolders) {
     const test::TempFolder temp;
     temp.MakeFolder("sub");
     temp.Write("sub/inner.lrtemplate", "");
     ::symlink(temp.path().c_str(), (temp / "loop.lrtemplate").c_str());
     temp.Write("top.lrtemplate", "");
     ::symlink((temp / "top.lrtemplate").c_str(), (temp / "link.lrtemplate").c_str());
-    Names names = ListPresetNames(temp.path(), kPosix);
+    Names names = ListPresetNames(temp.path());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (Names{"link.lrtemplate", "top.lrtemplate"}));
 }
@@ -84,15 +91,14 @@ TEST(FindFilesByExt, NeverSearchesSubfolders) {
 TEST(ListPresetNames, IsEmptyForAnythingButAReadableFolder) {
     const test::TempFolder temp;
     const std::string file = temp.Write("file.lrtemplate", "");
-    EXPECT_TRUE(ListPresetNames(temp / "missing", kPosix).empty());
-    EXPECT_TRUE(ListPresetNames(file, kPosix).empty());
-    EXPECT_TRUE(ListPresetNames("", kPosix).empty());
-    EXPECT_THROW(FindFilesByExt(temp / "missing", "*.lrtemplate", kPosix), FolderOpenError);
+    EXPECT_TRUE(ListPresetNames(temp / "missing").empty());
+    EXPECT_TRUE(ListPresetNames(file).empty());
+    EXPECT_TRUE(ListPresetNames("").empty());
     if (::geteuid() != 0) {
         const std::string locked = temp.MakeFolder("locked");
         temp.Write("locked/x.lrtemplate", "");
         ::chmod(locked.c_str(), 0);
-        EXPECT_TRUE(ListPresetNames(locked, kPosix).empty());
+        EXPECT_TRUE(ListPresetNames(locked).empty());
     }
 }
 

@@ -1,4 +1,4 @@
-#include "cli/preset_inputs.h"
+#include "presets/preset_packs.h"
 
 #include "engine/text/path.h"
 #include "engine/text/text.h"
@@ -12,7 +12,7 @@
 #include <optional>
 #include <set>
 
-namespace morvane::cli {
+namespace morvane {
 namespace {
 
 constexpr std::string_view kPresetExtension = ".lrtemplate";
@@ -176,6 +176,21 @@ GatheredPresets GatherPresets(const std::vector<std::string>& inputs,
     return gatherer.Take();
 }
 
+std::vector<std::string> ListPresetNames(const std::string& folder) {
+    std::vector<std::string> names;
+    if (!FolderExists(folder)) {
+        return names;
+    }
+    const GatheredPresets gathered = GatherPresets({folder}, {CodePage::SingleByte(), false});
+    // The window lists an unreadable folder as an empty one, without a word.
+    if (gathered.failures.empty()) {
+        for (const PresetInput& preset : gathered.presets) {
+            names.push_back(preset.name);
+        }
+    }
+    return names;
+}
+
 std::size_t PresetsInSubfolders(const std::string& folder, const CodePage& codePage) {
     const std::vector<PresetInput> tree = GatherPresets({folder}, {codePage, true}).presets;
     return static_cast<std::size_t>(std::count_if(tree.begin(), tree.end(), [](const auto& preset) {
@@ -183,4 +198,4 @@ std::size_t PresetsInSubfolders(const std::string& folder, const CodePage& codeP
     }));
 }
 
-} // namespace morvane::cli
+} // namespace morvane

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-namespace morvane::cli {
+// Finding the presets a run or the window is given: in files, folders (their own presets, or
+// their whole tree) and archives, each with where its output goes and its group.
+namespace morvane {
 
-// One preset a run is to convert: a file, or a file inside an archive.
+// One preset to convert: a file, or a file inside an archive.
 struct PresetInput {
     // The path shown in messages; for an archive member, the archive's path, "/" and the
     // member's path inside it.
@@ -53,4 +55,8 @@ GatheredPresets GatherPresets(const std::vector<std::string>& inputs, const Gath
 // How many presets the subfolders of `folder` hold, for the hint that --recursive finds them.
 std::size_t PresetsInSubfolders(const std::string& folder, const CodePage& codePage);
 
-} // namespace morvane::cli
+// The file names of the presets directly in `folder`, in the order the file system yields
+// them, as the window lists them: empty when it is no folder or cannot be read.
+std::vector<std::string> ListPresetNames(const std::string& folder);
+
+} // namespace morvane
