@@ -57,6 +57,7 @@ format:
 
 format-check:
 	git ls-files --cached --others --exclude-standard '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+	scripts/check-layers.sh
 
 clean:
 	rm -rf $(BUILD_DIR) build-sanitize build-thread build-fuzz build-bench build-package build-mingw demo-out

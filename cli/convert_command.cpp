@@ -2,8 +2,8 @@
 
 #include "cli/preset_preparation.h"
 #include "cli/printable_path.h"
-#include "cli/progress.h"
 #include "cli/run.h"
+#include "cli/run_report.h"
 #include "engine/preset_kind.h"
 #include "engine/text/path.h"
 #include "engine/text/text.h"
@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <exception>
 #include <new>
-#include <nlohmann/json.hpp>
 #include <ostream>
 #include <set>
 
@@ -42,17 +41,6 @@ std::string FolderProblem(const std::string& folder) {
     return NothingAt(folder) ? "does not exist" : "is not a folder";
 }
 
-void PrintList(std::ostream& out, const char* label, const std::vector<std::string>& items) {
-    out << "  " << label << " (" << items.size() << ")";
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        out << (i == 0 ? ": " : ", ") << items[i];
-    }
-    out << '\n';
-}
-
-// What became of one preset.
-enum class Outcome { Converted, Kept, Skipped, Failed };
-
 // How far the reading and converting of presets runs ahead of their writing: a few presets,
 // or this many bytes of them, whichever is less (one preset at least).
 constexpr std::size_t kPresetsAhead = 8;
@@ -70,14 +58,14 @@ public:
     // `unreadInputs` inputs (or parts of them) could not be read, and were reported.
     ConvertRun(const ConvertOptions& options, const std::vector<PresetInput>& presets,
                std::size_t unreadInputs, std::ostream& out, std::ostream& err)
-        : options_(options), presets_(presets), out_(out), err_(err), unreadInputs_(unreadInputs),
-          progress_(err, options.showProgress && !options.quiet, presets.size()),
-          partMaker_(kPartThreads), preparer_({.output = options.output,
-                                               .codePage = options.codePage,
-                                               .dryRun = options.dryRun,
-                                               .wantReport = options.report || options.json,
-                                               .group = options.group,
-                                               .executor = &partMaker_}),
+        : options_(options), presets_(presets), err_(err),
+          report_(options, presets.size(), unreadInputs, out, err), partMaker_(kPartThreads),
+          preparer_({.output = options.output,
+                     .codePage = options.codePage,
+                     .dryRun = options.dryRun,
+                     .wantReport = options.report || options.json,
+                     .group = options.group,
+                     .executor = &partMaker_}),
           // One thread, which reads the presets in order (those of an archive come from the one
           // archive reader): more made no batch faster, the writing being the larger part.
           ahead_(
@@ -97,7 +85,7 @@ public:
             JoinPath(options_.destinationFolder, preset.relativeFolder), preset.name);
         std::string failure;
         try {
-            Count(ConvertOne(preset, prepared, destination));
+            report_.Count(ConvertOne(preset, prepared, destination));
         } catch (const FileError& error) {
             failure = error.Detail();
         } catch (const std::bad_alloc&) {
@@ -105,32 +93,21 @@ public:
             failure = "Not converted \"" + preset.shown + "\": not enough memory to convert it";
         }
         if (!failure.empty()) {
-            Count(Outcome::Failed);
-            Tell(preset, destination, Outcome::Failed, failure, nullptr);
+            report_.Count(Outcome::Failed);
+            report_.Tell(preset, destination, Outcome::Failed, failure, nullptr);
             if (options_.stopOnError) {
                 return false;
             }
         }
-        progress_.Show(Attempted());
+        report_.ShowProgress();
         return true;
     }
 
-    // The closing summary; the exit status: success when something was converted (or kept)
-    // and nothing failed.
-    int Finish() {
-        Summarize();
-        if (failed_ > 0 || unreadInputs_ > 0) {
-            return kExitSomeFailed;
-        }
-        if (converted_ + kept_ == 0) {
-            err_ << "morvane-cli: "
-                 << (options_.dryRun ? "nothing would be converted" : "nothing was converted")
-                 << (skipped_ == 1 ? ": the one preset found was skipped\n"
-                                   : ": every preset found was skipped\n");
-            return kExitSomeFailed;
-        }
-        return kExitSuccess;
-    }
+    // Tells the user what became of the presets so far.
+    void Summarize() { report_.Summarize(); }
+
+    // The closing summary; the exit status.
+    int Finish() { return report_.Finish(); }
 
 private:
     Outcome ConvertOne(const PresetInput& preset, const PreparedPreset& prepared,
@@ -146,23 +123,24 @@ private:
             }
         }
         if (const std::string reason = ReasonToSkipByName(preset); !reason.empty()) {
-            Tell(preset, {}, Outcome::Skipped, reason, nullptr);
+            report_.Tell(preset, {}, Outcome::Skipped, reason, nullptr);
             return Outcome::Skipped;
         }
         if (prepared.readFailure) {
             std::rethrow_exception(prepared.readFailure);
         }
         if (!prepared.skipReason.empty()) {
-            Tell(preset, {}, Outcome::Skipped, prepared.skipReason, nullptr);
+            report_.Tell(preset, {}, Outcome::Skipped, prepared.skipReason, nullptr);
             return Outcome::Skipped;
         }
         const bool exists = there.has_value() || Planned(destination);
         if (exists && options_.existing == Existing::Skip) {
-            Tell(preset, destination, Outcome::Kept, "a file of that name is there", nullptr);
+            report_.Tell(preset, destination, Outcome::Kept, "a file of that name is there",
+                         nullptr);
             return Outcome::Kept;
         }
         if (!prepared.warning.empty() && !options_.quiet) {
-            progress_.Clear();
+            report_.ClearProgress();
             err_ << "morvane-cli: warning: " << PrintablePath(preset.shown) << ": "
                  << prepared.warning << '\n';
         }
@@ -176,8 +154,8 @@ private:
             }
         } catch (const NotADevelopPresetFile&) {
             // A table that reads well but is no develop preset is passed over.
-            Tell(preset, {}, Outcome::Skipped, KindOfPreset(prepared.source.View()).reason,
-                 nullptr);
+            report_.Tell(preset, {}, Outcome::Skipped, KindOfPreset(prepared.source.View()).reason,
+                         nullptr);
             return Outcome::Skipped;
         }
         if (options_.dryRun) {
@@ -185,8 +163,9 @@ private:
                 destination = FreeNameBeside(preset, destination);
             }
             planned_.insert(destination);
-            Tell(preset, destination, Outcome::Converted,
-                 exists && options_.existing == Existing::Replace ? "replaced" : "", nullptr);
+            report_.Tell(preset, destination, Outcome::Converted,
+                         exists && options_.existing == Existing::Replace ? "replaced" : "",
+                         nullptr);
             return Outcome::Converted;
         }
         // The tree's folders, each made once (one that cannot be made is tried again for the
@@ -208,18 +187,20 @@ private:
             prepared.madeAhead ? prepared.madeAhead->report : streamedReport;
         if (options_.existing == Existing::Replace) {
             guard_.Record(preset.shown, destination, WriteWholeFile(destination, content));
-            Tell(preset, destination, Outcome::Converted, exists ? "replaced" : "", &report);
+            report_.Tell(preset, destination, Outcome::Converted, exists ? "replaced" : "",
+                         &report);
             return Outcome::Converted;
         }
         // Kept or given a name of its own: the name is taken only if free when the file is
         // complete, so a file another run wrote meanwhile is never replaced.
         const std::optional<WrittenFile> written = WriteNewFile(NamesFor(destination), content);
         if (!written) {
-            Tell(preset, destination, Outcome::Kept, "a file of that name is there", nullptr);
+            report_.Tell(preset, destination, Outcome::Kept, "a file of that name is there",
+                         nullptr);
             return Outcome::Kept;
         }
         guard_.Record(preset.shown, written->path, written->identity);
-        Tell(preset, written->path, Outcome::Converted, "", &report);
+        report_.Tell(preset, written->path, Outcome::Converted, "", &report);
         return Outcome::Converted;
     }
 
@@ -241,32 +222,6 @@ private:
         const std::string extension = ExtOf(destination, NativePathStyle(), FileNameCodePage());
         const std::string stem = destination.substr(0, destination.size() - extension.size());
         return stem + " (" + std::to_string(number) + ")" + extension;
-    }
-
-public:
-    // What became of the presets so far, in one line (none when quiet).
-    void Summarize() {
-        progress_.Clear();
-        if (options_.quiet) {
-            return;
-        }
-        err_ << (options_.dryRun ? "Would convert " : "Converted ") << converted_ << " of "
-             << presets_.size() << (presets_.size() == 1 ? " preset" : " presets");
-        for (const auto& [count, label] :
-             {std::pair{kept_, " kept as they were"}, std::pair{skipped_, " skipped"},
-              std::pair{failed_, " failed"}}) {
-            if (count > 0) {
-                err_ << ", " << count << label;
-            }
-        }
-        if (presets_.size() > Attempted()) {
-            err_ << ", " << presets_.size() - Attempted() << " not attempted";
-        }
-        if (unreadInputs_ > 0) {
-            err_ << "; " << unreadInputs_
-                 << (unreadInputs_ == 1 ? " input could not be read" : " inputs could not be read");
-        }
-        err_ << ".\n";
     }
 
 private:
@@ -301,104 +256,13 @@ private:
         }
     }
 
-    void Count(Outcome outcome) {
-        switch (outcome) {
-        case Outcome::Converted:
-            ++converted_;
-            break;
-        case Outcome::Kept:
-            ++kept_;
-            break;
-        case Outcome::Skipped:
-            ++skipped_;
-            break;
-        case Outcome::Failed:
-            ++failed_;
-            break;
-        }
-    }
-
-    std::size_t Attempted() const { return converted_ + kept_ + skipped_ + failed_; }
-
-    // Tells the user what became of a preset, as plain lines or as one JSON object.
-    void Tell(const PresetInput& preset, const std::string& destination, Outcome outcome,
-              const std::string& reason, const ConversionReport* report) {
-        progress_.Clear();
-        if (options_.json) {
-            TellJson(preset, destination, outcome, reason, report);
-            return;
-        }
-        if (options_.quiet && outcome != Outcome::Failed) {
-            return;
-        }
-        switch (outcome) {
-        case Outcome::Converted:
-            if (options_.dryRun) {
-                out_ << (reason.empty() ? "would write " : "would replace ")
-                     << PrintablePath(destination) << '\n';
-                return;
-            }
-            out_ << PrintablePath(destination) << '\n';
-            if (options_.report && report != nullptr) {
-                PrintList(out_, "carried over", report->carried);
-                PrintList(out_, "defaults written", report->defaults);
-                PrintList(out_, "left behind", report->leftBehind);
-            }
-            return;
-        case Outcome::Kept:
-            (options_.dryRun ? out_ : err_)
-                << (options_.dryRun ? "would keep " : "morvane-cli: kept ")
-                << PrintablePath(destination) << " (" << PrintableMessage(reason) << ")\n";
-            return;
-        case Outcome::Skipped:
-            (options_.dryRun ? out_ : err_)
-                << (options_.dryRun ? "would skip " : "morvane-cli: skipped ")
-                << PrintablePath(preset.shown) << " (" << PrintableMessage(reason) << ")\n";
-            return;
-        case Outcome::Failed:
-            (options_.dryRun ? out_ : err_)
-                << (options_.dryRun ? "would refuse: " : "morvane-cli: ")
-                << PrintableMessage(reason) << '\n';
-            return;
-        }
-    }
-
-    void TellJson(const PresetInput& preset, const std::string& destination, Outcome outcome,
-                  const std::string& reason, const ConversionReport* report) {
-        static constexpr const char* kStatus[] = {"converted", "kept", "skipped", "failed"};
-        nlohmann::json line = {
-            {"source", preset.shown},
-            {"output", destination.empty() ? nlohmann::json() : nlohmann::json(destination)},
-            {"status", reason == "replaced" ? "replaced" : kStatus[static_cast<int>(outcome)]},
-            {"reason",
-             reason.empty() || reason == "replaced" ? nlohmann::json() : nlohmann::json(reason)},
-        };
-        if (options_.dryRun) {
-            line["dryRun"] = true;
-        }
-        if (report != nullptr) {
-            line["carried"] = report->carried;
-            line["defaults"] = report->defaults;
-            line["leftBehind"] = report->leftBehind;
-        }
-        // Bytes that are not UTF-8 (a name in another code page) become U+FFFD: the line
-        // stays valid JSON.
-        out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    }
-
     const ConvertOptions& options_;
     const std::vector<PresetInput>& presets_;
-    std::ostream& out_;
     std::ostream& err_;
-    const std::size_t unreadInputs_;
-    Progress progress_;
+    RunReport report_;
     DestinationGuard guard_;
     std::set<std::string> planned_;
     std::set<std::string> madeFolders_;
-    std::size_t converted_ = 0;
-    std::size_t kept_ = 0;
-    std::size_t skipped_ = 0;
-    std::size_t failed_ = 0;
     std::size_t next_ = 0;
     std::size_t pushed_ = 0;
     const ThreadedExecutor partMaker_;

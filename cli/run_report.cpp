@@ -1,0 +1,143 @@
+#include "cli/run_report.h"
+
+#include "cli/printable_path.h"
+#include "cli/run.h"
+
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <utility>
+
+namespace morvane::cli {
+namespace {
+
+void PrintList(std::ostream& out, const char* label, const std::vector<std::string>& items) {
+    out << "  " << label << " (" << items.size() << ")";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        out << (i == 0 ? ": " : ", ") << items[i];
+    }
+    out << '\n';
+}
+
+} // namespace
+
+void RunReport::Count(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::Converted:
+        ++converted_;
+        break;
+    case Outcome::Kept:
+        ++kept_;
+        break;
+    case Outcome::Skipped:
+        ++skipped_;
+        break;
+    case Outcome::Failed:
+        ++failed_;
+        break;
+    }
+}
+
+void RunReport::Tell(const PresetInput& preset, const std::string& destination, Outcome outcome,
+                     const std::string& reason, const ConversionReport* report) {
+    progress_.Clear();
+    if (options_.json) {
+        TellJson(preset, destination, outcome, reason, report);
+        return;
+    }
+    if (options_.quiet && outcome != Outcome::Failed) {
+        return;
+    }
+    switch (outcome) {
+    case Outcome::Converted:
+        if (options_.dryRun) {
+            out_ << (reason.empty() ? "would write " : "would replace ")
+                 << PrintablePath(destination) << '\n';
+            return;
+        }
+        out_ << PrintablePath(destination) << '\n';
+        if (options_.report && report != nullptr) {
+            PrintList(out_, "carried over", report->carried);
+            PrintList(out_, "defaults written", report->defaults);
+            PrintList(out_, "left behind", report->leftBehind);
+        }
+        return;
+    case Outcome::Kept:
+        (options_.dryRun ? out_ : err_)
+            << (options_.dryRun ? "would keep " : "morvane-cli: kept ")
+            << PrintablePath(destination) << " (" << PrintableMessage(reason) << ")\n";
+        return;
+    case Outcome::Skipped:
+        (options_.dryRun ? out_ : err_)
+            << (options_.dryRun ? "would skip " : "morvane-cli: skipped ")
+            << PrintablePath(preset.shown) << " (" << PrintableMessage(reason) << ")\n";
+        return;
+    case Outcome::Failed:
+        (options_.dryRun ? out_ : err_) << (options_.dryRun ? "would refuse: " : "morvane-cli: ")
+                                        << PrintableMessage(reason) << '\n';
+        return;
+    }
+}
+
+void RunReport::TellJson(const PresetInput& preset, const std::string& destination, Outcome outcome,
+                         const std::string& reason, const ConversionReport* report) {
+    static constexpr const char* kStatus[] = {"converted", "kept", "skipped", "failed"};
+    nlohmann::json line = {
+        {"source", preset.shown},
+        {"output", destination.empty() ? nlohmann::json() : nlohmann::json(destination)},
+        {"status", reason == "replaced" ? "replaced" : kStatus[static_cast<int>(outcome)]},
+        {"reason",
+         reason.empty() || reason == "replaced" ? nlohmann::json() : nlohmann::json(reason)},
+    };
+    if (options_.dryRun) {
+        line["dryRun"] = true;
+    }
+    if (report != nullptr) {
+        line["carried"] = report->carried;
+        line["defaults"] = report->defaults;
+        line["leftBehind"] = report->leftBehind;
+    }
+    // Bytes that are not UTF-8 (a name in another code page) become U+FFFD: the line
+    // stays valid JSON.
+    out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+}
+
+void RunReport::Summarize() {
+    progress_.Clear();
+    if (options_.quiet) {
+        return;
+    }
+    err_ << (options_.dryRun ? "Would convert " : "Converted ") << converted_ << " of " << presets_
+         << (presets_ == 1 ? " preset" : " presets");
+    for (const auto& [count, label] :
+         {std::pair{kept_, " kept as they were"}, std::pair{skipped_, " skipped"},
+          std::pair{failed_, " failed"}}) {
+        if (count > 0) {
+            err_ << ", " << count << label;
+        }
+    }
+    if (presets_ > Attempted()) {
+        err_ << ", " << presets_ - Attempted() << " not attempted";
+    }
+    if (unreadInputs_ > 0) {
+        err_ << "; " << unreadInputs_
+             << (unreadInputs_ == 1 ? " input could not be read" : " inputs could not be read");
+    }
+    err_ << ".\n";
+}
+
+int RunReport::Finish() {
+    Summarize();
+    if (failed_ > 0 || unreadInputs_ > 0) {
+        return kExitSomeFailed;
+    }
+    if (converted_ + kept_ == 0) {
+        err_ << "morvane-cli: "
+             << (options_.dryRun ? "nothing would be converted" : "nothing was converted")
+             << (skipped_ == 1 ? ": the one preset found was skipped\n"
+                               : ": every preset found was skipped\n");
+        return kExitSomeFailed;
+    }
+    return kExitSuccess;
+}
+
+} // namespace morvane::cli
