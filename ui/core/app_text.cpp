@@ -46,4 +46,25 @@ std::string ConvertedAllWithFailures(std::size_t converted, std::size_t skipped,
     return text;
 }
 
+std::string BatchProgressLine(std::size_t done, std::size_t total, std::string_view current) {
+    std::string line = "正在转换 ";
+    line += std::to_string(done);
+    line += " / ";
+    line += std::to_string(total);
+    if (!current.empty()) {
+        line += "：";
+        line += current;
+    }
+    return line;
+}
+
+std::string CancelledAfter(std::size_t converted, std::size_t total) {
+    std::string text = "转换已取消：已转换 ";
+    text += std::to_string(converted);
+    text += " / ";
+    text += std::to_string(total);
+    text += " 个，其余未转换";
+    return text;
+}
+
 } // namespace morvane

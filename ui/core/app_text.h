@@ -31,6 +31,12 @@ std::string ConvertedAllWithFailures(std::size_t converted, std::size_t skipped,
 inline constexpr std::string_view kSkippedLine = "跳过：";
 inline constexpr std::string_view kFailedLine = "失败：";
 inline constexpr std::string_view kOpenDestinationFolder = "打开目标文件夹";
+// A batch in progress: the box's title, its line ("converting n / N: name") and its button; and
+// what a batch stopped by the user says ("conversion cancelled: n of N converted").
+inline constexpr std::string_view kBatchProgressTitle = "正在转换预设";
+std::string BatchProgressLine(std::size_t done, std::size_t total, std::string_view current);
+inline constexpr std::string_view kCancel = "取消";
+std::string CancelledAfter(std::size_t converted, std::size_t total);
 inline constexpr std::string_view kPreferredInputMethod = "中文(简体) - 搜狗拼音输入法";
 
 // The program file's name without its folder and without everything from its first ".",

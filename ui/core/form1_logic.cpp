@@ -5,6 +5,7 @@
 #include "presets/preset_group.h"
 #include "presets/preset_packs.h"
 #include "ui/core/app_text.h"
+#include "ui/core/batch_job.h"
 #include "ui/core/dialogs.h"
 #include "ui/core/form_view.h"
 #include "ui/core/list_index_error.h"
@@ -14,24 +15,11 @@
 #include <utility>
 
 namespace morvane {
-namespace {
-
-// The busy cursor for as long as it lives.
-class BusyCursor {
-public:
-    explicit BusyCursor(FormView& view) : view_(view) { view_.ShowBusy(true); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-    ~BusyCursor() { view_.ShowBusy(false); }
-
-private:
-    FormView& view_;
-};
-
-} // namespace
 
 Form1Logic::Form1Logic(FormView& view, Dialogs& dialogs, FolderDefaults defaults)
     : view_(view), dialogs_(dialogs), defaults_(std::move(defaults)) {}
+
+Form1Logic::~Form1Logic() = default;
 
 void Form1Logic::Handle(Handler handler) {
     try {
@@ -120,6 +108,9 @@ void Form1Logic::ConvertSelected(Output output) {
 }
 
 void Form1Logic::ConvertAll(Output output) {
+    if (batch_) {
+        return;
+    }
     if (presetNames_.empty()) {
         dialogs_.InfoBox(std::string(kNoSourcePresets));
         return;
@@ -130,47 +121,57 @@ void Form1Logic::ConvertAll(Output output) {
         dialogs_.InfoBox(std::string(kNoDestinationFolder));
         return;
     }
+    // The group the modern output lists the presets under: the folder's, as on the command
+    // line.
     const std::string group = GroupOfFolder(sourceFolder);
-    std::size_t converted = 0;
-    std::size_t skipped = 0;
-    std::size_t failed = 0;
-    // A line for each preset the modern batch passes over or cannot convert.
-    std::string details;
-    const auto note = [&details](std::string_view label, const char* what) {
-        details += details.empty() ? "" : "\n";
-        details += label;
-        details += what;
-    };
-    {
-        const BusyCursor busy(view_);
-        for (const auto& name : presetNames_) {
-            try {
-                ConvertPresetFile(output, JoinPath(sourceFolder, name),
-                                  DestinationFor(destinationFolder, name),
-                                  {.codePage = SystemCodePage(), .group = group});
-                ++converted;
-            } catch (const NotADevelopPresetFile& notDevelop) {
-                // Only the modern command reads the preset's kind; it passes over the others
-                // (print and web templates share preset folders) and goes on.
-                ++skipped;
-                note(kSkippedLine, notDevelop.what());
-            } catch (const std::exception& failure) {
-                // The template batches stop at the first failure, as they always have; the
-                // modern one goes on and names each failure at the end.
-                if (output != Output::Modern) {
-                    throw;
-                }
-                ++failed;
-                note(kFailedLine, failure.what());
-            }
-        }
+    std::vector<BatchItem> items;
+    items.reserve(presetNames_.size());
+    for (const auto& name : presetNames_) {
+        items.push_back(
+            {name, JoinPath(sourceFolder, name), DestinationFor(destinationFolder, name), group});
     }
-    if (output != Output::Modern) {
-        dialogs_.InfoBox(std::string(kConvertedAll));
+    Begin(output, std::move(items), destinationFolder);
+}
+
+void Form1Logic::Begin(Output output, std::vector<BatchItem> items,
+                       const std::string& destinationFolder) {
+    batchOutput_ = output;
+    batchDestination_ = destinationFolder;
+    batch_ = std::make_unique<BatchJob>(output, std::move(items),
+                                        ConversionOptions{.codePage = SystemCodePage()});
+    view_.BeginBatch(batch_->Total());
+}
+
+void Form1Logic::BatchTick() {
+    if (!batch_) {
         return;
     }
-    if (dialogs_.ReportBox(ConvertedAllWithFailures(converted, skipped, failed), details)) {
-        dialogs_.OpenFolder(destinationFolder);
+    view_.ShowBatchProgress(batch_->Done(), batch_->Total(), batch_->Current());
+    if (!batch_->Finished()) {
+        return;
+    }
+    view_.EndBatch();
+    // The job goes, whatever its outcome says: a failure that stopped it is shown by Handle.
+    const std::unique_ptr<BatchJob> batch = std::move(batch_);
+    const BatchOutcome outcome = batch->TakeOutcome();
+    if (batchOutput_ != Output::Modern) {
+        dialogs_.InfoBox(outcome.cancelled ? CancelledAfter(outcome.converted, batch->Total())
+                                           : std::string(kConvertedAll));
+        return;
+    }
+    std::string summary =
+        ConvertedAllWithFailures(outcome.converted, outcome.skipped, outcome.failed);
+    if (outcome.cancelled) {
+        summary = CancelledAfter(outcome.converted, batch->Total()) + "\n" + summary;
+    }
+    if (dialogs_.ReportBox(summary, outcome.details)) {
+        dialogs_.OpenFolder(batchDestination_);
+    }
+}
+
+void Form1Logic::CancelBatchClick() {
+    if (batch_) {
+        batch_->Cancel();
     }
 }
 

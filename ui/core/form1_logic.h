@@ -3,11 +3,14 @@
 #include "engine/conversion.h"
 #include "ui/core/default_folders.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace morvane {
 
+class BatchJob;
+struct BatchItem;
 class Dialogs;
 class FormView;
 
@@ -20,6 +23,10 @@ public:
     using Handler = void (Form1Logic::*)();
 
     Form1Logic(FormView& view, Dialogs& dialogs, FolderDefaults defaults);
+    Form1Logic(const Form1Logic&) = delete;
+    Form1Logic& operator=(const Form1Logic&) = delete;
+    // A batch still running stops after the preset in hand.
+    ~Form1Logic();
 
     // Runs a handler; a failure ends it and is shown in the error box with its closing
     // period, so that no exception ever reaches the toolkit's event loop.
@@ -43,13 +50,22 @@ public:
     void ModernSelectedClick();
     void ModernAllClick();
 
+    // While a batch runs (the view calls it about ten times a second): shows how far it is,
+    // and once it is over, its closing box.
+    void BatchTick();
+    // The progress box's Cancel: the batch stops after the preset in hand.
+    void CancelBatchClick();
+    bool BatchRunning() const { return batch_ != nullptr; }
+
     // Lists the presets of the source folder again.
     void RefreshPresetList();
     const std::vector<std::string>& PresetNames() const { return presetNames_; }
 
 private:
     void ConvertSelected(Output output);
+    // Begins a batch of the list's presets, run off the window's thread; one at a time.
     void ConvertAll(Output output);
+    void Begin(Output output, std::vector<BatchItem> items, const std::string& destinationFolder);
     // The listed name at `index`; throws ListIndexError when the list has no such item.
     const std::string& PresetNameAt(int index) const;
 
@@ -59,6 +75,9 @@ private:
     // The names ListBox1 shows, as the bytes of the files' names.
     std::vector<std::string> presetNames_;
     bool shownBefore_ = false;
+    std::unique_ptr<BatchJob> batch_;
+    Output batchOutput_ = Output::Old;
+    std::string batchDestination_;
 };
 
 } // namespace morvane

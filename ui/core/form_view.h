@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,14 @@ public:
     // Moves the window's outer top-left corner.
     virtual void MoveWindow(int left, int top) = 0;
 
-    // The busy cursor over the whole program while a batch runs.
-    virtual void ShowBusy(bool busy) = 0;
+    // A batch begins: the view shows its progress (a bar, n of N and the preset in hand) with
+    // a Cancel that runs the logic's CancelBatchClick, keeps the window's commands from
+    // starting anything else, goes on answering, and runs the logic's BatchTick about ten
+    // times a second until EndBatch.
+    virtual void BeginBatch(std::size_t total) = 0;
+    virtual void ShowBatchProgress(std::size_t done, std::size_t total,
+                                   const std::string& current) = 0;
+    virtual void EndBatch() = 0;
 };
 
 } // namespace morvane

@@ -10,8 +10,10 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <utility>
 
 namespace morvane {
@@ -114,6 +116,10 @@ TForm1::TForm1(Dialogs& dialogs, FolderDefaults defaults, const QString& applica
     connect(modernSelected, &QAction::triggered, this, handle(&Form1Logic::ModernSelectedClick));
     connect(modernAll, &QAction::triggered, this, handle(&Form1Logic::ModernAllClick));
 
+    batchTimer_ = new QTimer(this);
+    batchTimer_->setInterval(100);
+    connect(batchTimer_, &QTimer::timeout, this, handle(&Form1Logic::BatchTick));
+
     logic_.Handle(&Form1Logic::FormCreate);
 }
 
@@ -176,11 +182,39 @@ void TForm1::MoveWindow(int left, int top) {
     move(left, top);
 }
 
-void TForm1::ShowBusy(bool busy) {
-    if (busy) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    } else {
-        QGuiApplication::restoreOverrideCursor();
+void TForm1::BeginBatch(std::size_t total) {
+    // Window-modal: the window goes on drawing and answering, and starts nothing else.
+    progress_ = new QProgressDialog(this);
+    progress_->setObjectName(QStringLiteral("BatchProgress"));
+    progress_->setWindowTitle(FromUtf8(kBatchProgressTitle));
+    progress_->setCancelButtonText(FromUtf8(kCancel));
+    progress_->setWindowModality(Qt::WindowModal);
+    progress_->setMinimumDuration(0);
+    progress_->setAutoClose(false);
+    progress_->setAutoReset(false);
+    progress_->setMinimumWidth(420);
+    progress_->setRange(0, static_cast<int>(total));
+    progress_->setValue(0);
+    progress_->setLabelText(FromUtf8(BatchProgressLine(0, total, {})));
+    connect(progress_, &QProgressDialog::canceled, this,
+            [this] { logic_.Handle(&Form1Logic::CancelBatchClick); });
+    progress_->show();
+    batchTimer_->start();
+}
+
+void TForm1::ShowBatchProgress(std::size_t done, std::size_t total, const std::string& current) {
+    if (progress_ == nullptr) {
+        return;
+    }
+    progress_->setValue(static_cast<int>(done));
+    progress_->setLabelText(FromUtf8(BatchProgressLine(done, total, current)));
+}
+
+void TForm1::EndBatch() {
+    batchTimer_->stop();
+    if (progress_ != nullptr) {
+        progress_->hide();
+        progress_->deleteLater();
     }
 }
 

@@ -5,9 +5,13 @@
 #include "ui/core/form1_logic.h"
 #include "ui/core/form_view.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <string>
+
+class QProgressDialog;
+class QTimer;
 
 namespace Ui {
 class TForm1;
@@ -48,13 +52,19 @@ private:
     int ScreenWidth() const override;
     int WindowWidth() const override;
     void MoveWindow(int left, int top) override;
-    void ShowBusy(bool busy) override;
+    void BeginBatch(std::size_t total) override;
+    void ShowBatchProgress(std::size_t done, std::size_t total,
+                           const std::string& current) override;
+    void EndBatch() override;
 
     std::unique_ptr<Ui::TForm1> ui_;
     Form1Logic logic_;
     InputMethodSwitcher inputMethod_;
     // The names ListBox1 shows.
     PresetListModel* presetNames_ = nullptr;
+    // While a batch runs: its progress box, and the timer that ticks the logic.
+    QPointer<QProgressDialog> progress_;
+    QTimer* batchTimer_ = nullptr;
 };
 
 } // namespace morvane

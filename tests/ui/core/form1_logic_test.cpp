@@ -8,8 +8,10 @@
 #include "ui/core/window_placement.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace morvane {
 namespace {
@@ -33,7 +35,9 @@ public:
     int selected = -1;
     int screenWidth = 1920;
     std::pair<int, int> movedTo{-1, -1};
-    std::vector<bool> busy;
+    // What the batches showed: each begun with its total, the progress lines, each ended.
+    Calls batches;
+    bool batchRunning = false;
 
     std::string SourceFolderText() const override { return source; }
     std::string DestinationFolderText() const override { return destination; }
@@ -52,7 +56,20 @@ public:
     int ScreenWidth() const override { return screenWidth; }
     int WindowWidth() const override { return 947; }
     void MoveWindow(int left, int top) override { movedTo = {left, top}; }
-    void ShowBusy(bool on) override { busy.push_back(on); }
+    void BeginBatch(std::size_t total) override {
+        batches.push_back("begin " + std::to_string(total));
+        batchRunning = true;
+    }
+    void ShowBatchProgress(std::size_t done, std::size_t total, const std::string&) override {
+        const std::string line = std::to_string(done) + "/" + std::to_string(total);
+        if (batches.back() != line) {
+            batches.push_back(line);
+        }
+    }
+    void EndBatch() override {
+        batches.emplace_back("end");
+        batchRunning = false;
+    }
 
     void Select(const std::string& name) {
         selected = static_cast<int>(std::find(listed.begin(), listed.end(), name) - listed.begin());
@@ -81,7 +98,14 @@ protected:
         logic->Handle(&Form1Logic::FormCreate);
         logic->Handle(&Form1Logic::FormShow);
     }
-    void Run(Form1Logic::Handler handler) { logic->Handle(handler); }
+    // Runs a handler; a batch it begins runs to its end, ticked as a view ticks it.
+    void Run(Form1Logic::Handler handler) {
+        logic->Handle(handler);
+        while (view.batchRunning) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            logic->Handle(&Form1Logic::BatchTick);
+        }
+    }
 };
 
 // The folders a start shows: the last ones, else the usual ones; a folder the program is
@@ -169,7 +193,34 @@ TEST_F(Form1LogicTest, BatchButtonsConvertTheWholeListInTheirFlavour) {
         EXPECT_EQ(destination.Names(), (Names{"a.xmp", "b.xmp", "c.xmp"}));
         EXPECT_EQ(LineCount(test::ReadFile(destination / "b.xmp")), lineCount);
     }
-    EXPECT_EQ(view.busy, (std::vector<bool>{true, false, true, false}));
+    // Each ran off the window's thread, shown from its start to its end.
+    EXPECT_EQ(std::count(view.batches.begin(), view.batches.end(), "begin 3"), 2);
+    EXPECT_EQ(std::count(view.batches.begin(), view.batches.end(), "3/3"), 2);
+    EXPECT_EQ(view.batches.back(), "end");
+}
+
+// Cancel stops a batch between presets: what was written stays, whole, and nothing else is;
+// the box says how many were converted.
+TEST_F(Form1LogicTest, CancelStopsABatchBetweenPresets) {
+    for (int i = 0; i < 400; ++i) {
+        source.Write("p" + std::to_string(i) + ".lrtemplate", "Exposure = 1,");
+    }
+    Start();
+    logic->Handle(&Form1Logic::BitBtn5Click);
+    ASSERT_TRUE(logic->BatchRunning());
+    logic->Handle(&Form1Logic::CancelBatchClick);
+    Run(&Form1Logic::BatchTick);
+    const Names written = destination.Names();
+    EXPECT_LT(written.size(), 400U);
+    ASSERT_EQ(dialogs.calls.size(), 1U);
+    EXPECT_EQ(dialogs.calls[0], "info: 转换已取消：已转换 " + std::to_string(written.size()) +
+                                    " / 400 个，其余未转换");
+    for (const auto& name : written) {
+        EXPECT_EQ(LineCount(test::ReadFile(destination / name)), 93U) << name;
+    }
+    // A tick after the end, or a Cancel with no batch, does nothing.
+    Run(&Form1Logic::CancelBatchClick);
+    EXPECT_EQ(dialogs.calls.size(), 1U);
 }
 
 TEST_F(Form1LogicTest, CommandsCheckTheListFirstAndThenTheDestination) {
@@ -207,7 +258,8 @@ TEST_F(Form1LogicTest, AFailureStopsTheBatchAndKeepsWhatWasWritten) {
         << dialogs.calls[0];
     EXPECT_EQ(dialogs.calls[0].back(), '.');
     EXPECT_EQ(destination.Names(), Names{listed[0].substr(0, listed[0].find('.')) + ".xmp"});
-    EXPECT_EQ(view.busy, (std::vector<bool>{true, false}));
+    EXPECT_EQ(view.batches.front(), "begin 3");
+    EXPECT_EQ(view.batches.back(), "end");
     // The window goes on working.
     source.Write(listed[1], "");
     dialogs.calls.clear();

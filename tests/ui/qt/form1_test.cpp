@@ -15,6 +15,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -60,8 +61,17 @@ protected:
     int Count() const { return List()->model()->rowCount(); }
     QModelIndex Row(int row) const { return List()->model()->index(row, 0); }
     QLineEdit* Edit(const char* name) const { return Control<QLineEdit>(name); }
+    // Clicks a button; a batch it begins runs to its end, the window's event loop running.
     void Click(const char* button) const {
         QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton);
+        WaitForBatch();
+    }
+    // Lets the event loop run until a batch's progress box has gone.
+    void WaitForBatch() const {
+        for (int i = 0; i < 3000 && form->findChild<QProgressDialog*>("BatchProgress") != nullptr;
+             ++i) {
+            QTest::qWait(10);
+        }
     }
     QStringList ListedNames() const {
         QStringList names;
@@ -261,17 +271,18 @@ TEST_F(Form1Test, TheListMenuConvertsKeepingEverySetting) {
     // The print template is passed over and the batch goes on; the box gives the counts.
     dialogs.calls.clear();
     all->trigger();
+    WaitForBatch();
     EXPECT_EQ(dialogs.calls,
               Calls{"report: 转换全部完成：转换 2 个，跳过 1 个（不是修改照片预设）\n"
                     "跳过：Cannot read preset \"" +
                     (source / "print.lrtemplate") + "\". a Print template, not a develop preset"});
     EXPECT_EQ(destination.Names(), (std::vector<std::string>{"a.xmp", "b.xmp"}));
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     // The button below the others runs the same batch.
     const std::vector<std::string> byMenu = dialogs.calls;
     dialogs.calls.clear();
     Control<QPushButton>("BitBtn6")->click();
+    WaitForBatch();
     EXPECT_EQ(dialogs.calls, byMenu);
 }
 

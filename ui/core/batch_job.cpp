@@ -1,0 +1,78 @@
+#include "ui/core/batch_job.h"
+
+#include "presets/preset_files.h"
+#include "ui/core/app_text.h"
+
+#include <exception>
+
+namespace morvane {
+namespace {
+
+// Sets a flag when it goes out of scope, however the scope is left.
+class SetOnExit {
+public:
+    explicit SetOnExit(std::atomic<bool>& flag) : flag_(flag) {}
+    SetOnExit(const SetOnExit&) = delete;
+    SetOnExit& operator=(const SetOnExit&) = delete;
+    ~SetOnExit() { flag_.store(true); }
+
+private:
+    std::atomic<bool>& flag_;
+};
+
+} // namespace
+
+BatchJob::BatchJob(Output output, std::vector<BatchItem> items, const ConversionOptions& options)
+    : output_(output), items_(std::move(items)), options_(options),
+      runner_(1, 1, [this](int) { return Run(); }) {
+    runner_.Push(0);
+}
+
+const std::string& BatchJob::Current() const {
+    static const std::string kNone;
+    const std::size_t done = done_.load();
+    return done < items_.size() ? items_[done].name : kNone;
+}
+
+BatchOutcome BatchJob::TakeOutcome() {
+    return runner_.Take();
+}
+
+BatchOutcome BatchJob::Run() {
+    const SetOnExit finished(finished_);
+    BatchOutcome outcome;
+    const auto note = [&outcome](std::string_view label, const char* what) {
+        outcome.details += outcome.details.empty() ? "" : "\n";
+        outcome.details += label;
+        outcome.details += what;
+    };
+    for (const BatchItem& item : items_) {
+        if (cancelled_.load()) {
+            outcome.cancelled = true;
+            break;
+        }
+        ConversionOptions options = options_;
+        options.group = item.group;
+        try {
+            ConvertPresetFile(output_, item.source, item.destination, options);
+            ++outcome.converted;
+        } catch (const NotADevelopPresetFile& notDevelop) {
+            // Only the modern output reads the preset's kind; it passes over the others (print
+            // and web templates share preset folders) and goes on.
+            ++outcome.skipped;
+            note(kSkippedLine, notDevelop.what());
+        } catch (const std::exception& failure) {
+            // The template batches stop at the first failure, as they always have; the modern
+            // one goes on and names each failure at the end.
+            if (output_ != Output::Modern) {
+                throw;
+            }
+            ++outcome.failed;
+            note(kFailedLine, failure.what());
+        }
+        done_.store(done_.load() + 1);
+    }
+    return outcome;
+}
+
+} // namespace morvane
