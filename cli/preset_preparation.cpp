@@ -4,7 +4,6 @@
 #include "engine/text/text.h"
 #include "platform/file_errors.h"
 #include "platform/files.h"
-#include "presets/archive_reader.h"
 #include "presets/preset_files.h"
 
 namespace morvane::cli {
@@ -16,21 +15,12 @@ constexpr std::size_t kMadeAheadSize = ModernSizes().keptPresetBytes;
 
 } // namespace
 
-std::string ReasonToSkipByName(const PresetInput& preset) {
-    if (preset.name.starts_with("._")) {
-        return "a macOS resource file, not a preset";
-    }
-    if (preset.named && !LowerAscii(preset.name).ends_with(".lrtemplate")) {
-        return "not a .lrtemplate file";
-    }
-    return {};
-}
-
 std::size_t PreparedPreset::Size() const {
     return source.View().size() + (madeAhead ? madeAhead->bytes.size() : 0);
 }
 
-PresetPreparer::PresetPreparer(PreparationOptions options) : options_(std::move(options)) {}
+PresetPreparer::PresetPreparer(PreparationOptions options)
+    : options_(std::move(options)), reader_(options_.codePage) {}
 
 PresetPreparer::~PresetPreparer() = default;
 
@@ -40,7 +30,7 @@ PreparedPreset PresetPreparer::Prepare(const PresetInput& preset) noexcept {
         return prepared;
     }
     try {
-        prepared.source = Read(preset);
+        prepared.source = reader_.Read(preset);
     } catch (...) {
         prepared.readFailure = std::current_exception();
         return prepared;
@@ -71,37 +61,6 @@ Conversion PresetPreparer::ReadForConversion(const PresetInput& preset,
         .group = options_.group.empty() ? std::string_view(preset.group) : options_.group,
         .executor = options_.executor};
     return ReadPresetForConversion(options_.output, bytes, preset.shown, conversion);
-}
-
-PresetBytes PresetPreparer::Read(const PresetInput& preset) {
-    PresetBytes bytes;
-    if (preset.archive.empty()) {
-        bytes.file = ReadWholeFile(preset.file);
-        return bytes;
-    }
-    if (!archive_ || archivePath_ != preset.archive) {
-        archive_ = std::make_unique<ArchiveReader>(preset.archive, options_.codePage);
-        archivePath_ = preset.archive;
-    }
-    // Members come in the order they were listed: move on to this one.
-    for (;;) {
-        std::optional<std::string> member;
-        try {
-            member = archive_->NextFile();
-        } catch (const UnreadableMemberName&) {
-            // Not one of the run's: it was reported when the archive was listed.
-            continue;
-        }
-        if (!member) {
-            break;
-        }
-        if (*member == preset.member) {
-            bytes.member = archive_->ReadFile();
-            bytes.inArchive = true;
-            return bytes;
-        }
-    }
-    throw FileOpenError(preset.shown, "No longer in the archive");
 }
 
 std::string PresetPreparer::ReasonToSkip(std::string_view bytes, std::string& warning) const {

@@ -3,6 +3,7 @@
 #include "engine/conversion.h"
 #include "platform/file_bytes.h"
 #include "presets/preset_packs.h"
+#include "presets/preset_reader.h"
 
 #include <exception>
 #include <memory>
@@ -15,19 +16,6 @@ class ArchiveReader;
 }
 
 namespace morvane::cli {
-
-// Why a preset is passed over without reading it: not a develop preset by its name; empty
-// when its bytes must tell.
-std::string ReasonToSkipByName(const PresetInput& preset);
-
-// A preset's bytes, owned: its file's, or its archive member's.
-struct PresetBytes {
-    FileBytes file;
-    std::string member;
-    bool inArchive = false;
-
-    std::string_view View() const { return inArchive ? std::string_view(member) : file.View(); }
-};
 
 // All that can be worked out of a preset before its output is written: its bytes, whether they
 // make it skip, and their conversion (unless the preset is large: then it is converted as its
@@ -79,13 +67,10 @@ public:
     Conversion ReadForConversion(const PresetInput& preset, std::string_view bytes) const;
 
 private:
-    // Throws the file errors of reading.
-    PresetBytes Read(const PresetInput& preset);
     std::string ReasonToSkip(std::string_view bytes, std::string& warning) const;
 
     PreparationOptions options_;
-    std::unique_ptr<ArchiveReader> archive_;
-    std::string archivePath_;
+    PresetReader reader_;
 };
 
 } // namespace morvane::cli

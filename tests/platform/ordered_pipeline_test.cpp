@@ -17,7 +17,8 @@ namespace {
 
 // Work that takes a random short while, so that the threads finish out of order.
 std::string SlowlyNamed(int item) {
-    thread_local std::mt19937 random(std::hash<std::thread::id>()(std::this_thread::get_id()));
+    thread_local std::mt19937 random(
+        static_cast<unsigned>(std::hash<std::thread::id>()(std::this_thread::get_id())));
     std::this_thread::sleep_for(std::chrono::microseconds(random() % 300));
     return std::to_string(item);
 }

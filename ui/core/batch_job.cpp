@@ -1,6 +1,8 @@
 #include "ui/core/batch_job.h"
 
+#include "platform/files.h"
 #include "presets/preset_files.h"
+#include "presets/preset_reader.h"
 #include "ui/core/app_text.h"
 
 #include <exception>
@@ -22,16 +24,17 @@ private:
 
 } // namespace
 
-BatchJob::BatchJob(Output output, std::vector<BatchItem> items, const ConversionOptions& options)
+BatchJob::BatchJob(Output output, std::vector<BatchItem> items, const ConversionOptions& options,
+                   CodePage archiveCodePage)
     : output_(output), items_(std::move(items)), options_(options),
-      runner_(1, 1, [this](int) { return Run(); }) {
+      archiveCodePage_(archiveCodePage), runner_(1, 1, [this](int) { return Run(); }) {
     runner_.Push(0);
 }
 
 const std::string& BatchJob::Current() const {
     static const std::string kNone;
     const std::size_t done = done_.load();
-    return done < items_.size() ? items_[done].name : kNone;
+    return done < items_.size() ? items_[done].preset.name : kNone;
 }
 
 BatchOutcome BatchJob::TakeOutcome() {
@@ -46,16 +49,31 @@ BatchOutcome BatchJob::Run() {
         outcome.details += label;
         outcome.details += what;
     };
+    PresetReader reader(archiveCodePage_);
     for (const BatchItem& item : items_) {
         if (cancelled_.load()) {
             outcome.cancelled = true;
             break;
         }
         ConversionOptions options = options_;
-        options.group = item.group;
+        options.group = item.preset.group;
         try {
-            ConvertPresetFile(output_, item.source, item.destination, options);
-            ++outcome.converted;
+            if (const std::string reason = ReasonToSkipByName(item.preset); !reason.empty()) {
+                ++outcome.skipped;
+                note(kSkippedLine, (item.preset.shown + ": " + reason).c_str());
+            } else if (item.preset.archive.empty() && item.preset.relativeFolder.empty()) {
+                ConvertPresetFile(output_, item.preset.file, item.destination, options);
+                ++outcome.converted;
+            } else {
+                // In a folder of a tree, or a member of an archive, named by the archive and
+                // its path: written into the folder of the same name under the destination.
+                const PresetBytes bytes = reader.Read(item.preset);
+                CreateFoldersFor(item.destination);
+                WriteConvertedPreset(
+                    ReadPresetForConversion(output_, bytes.View(), item.preset.shown, options),
+                    item.destination);
+                ++outcome.converted;
+            }
         } catch (const NotADevelopPresetFile& notDevelop) {
             // Only the modern output reads the preset's kind; it passes over the others (print
             // and web templates share preset folders) and goes on.

@@ -2,6 +2,7 @@
 
 #include "engine/conversion.h"
 #include "platform/ordered_pipeline.h"
+#include "presets/preset_packs.h"
 
 #include <atomic>
 #include <cstddef>
@@ -10,13 +11,11 @@
 
 namespace morvane {
 
-// One preset of a window's batch: its name (as the list shows it), its file and its output.
+// One preset of a window's batch: the preset (a file, or a member of an archive, with its
+// group) and where its output goes.
 struct BatchItem {
-    std::string name;
-    std::string source;
+    PresetInput preset;
     std::string destination;
-    // The group a modern output is listed under.
-    std::string group;
 };
 
 // What became of a batch.
@@ -38,8 +37,9 @@ struct BatchOutcome {
 // develop presets.
 class BatchJob {
 public:
-    // Begins at once.
-    BatchJob(Output output, std::vector<BatchItem> items, const ConversionOptions& options);
+    // Begins at once. `archiveCodePage` reads names in an archive not marked as UTF-8.
+    BatchJob(Output output, std::vector<BatchItem> items, const ConversionOptions& options,
+             CodePage archiveCodePage);
 
     std::size_t Total() const { return items_.size(); }
     // The presets done so far, and the name of the one in hand.
@@ -57,6 +57,7 @@ private:
     const Output output_;
     const std::vector<BatchItem> items_;
     const ConversionOptions options_;
+    const CodePage archiveCodePage_;
     std::atomic<std::size_t> done_{0};
     std::atomic<bool> cancelled_{false};
     std::atomic<bool> finished_{false};

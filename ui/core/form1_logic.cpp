@@ -127,10 +127,52 @@ void Form1Logic::ConvertAll(Output output) {
     std::vector<BatchItem> items;
     items.reserve(presetNames_.size());
     for (const auto& name : presetNames_) {
-        items.push_back(
-            {name, JoinPath(sourceFolder, name), DestinationFor(destinationFolder, name), group});
+        const std::string source = JoinPath(sourceFolder, name);
+        items.push_back({.preset = {.shown = source, .file = source, .group = group, .name = name},
+                         .destination = DestinationFor(destinationFolder, name)});
     }
     Begin(output, std::move(items), destinationFolder);
+}
+
+void Form1Logic::Drop(std::vector<std::string> paths) {
+    dropped_ = std::move(paths);
+    Handle(&Form1Logic::ConvertDropped);
+}
+
+void Form1Logic::ConvertDropped() {
+    const std::vector<std::string> paths = std::exchange(dropped_, {});
+    if (paths.empty() || batch_) {
+        return;
+    }
+    if (paths.size() == 1 && FolderExists(paths.front())) {
+        view_.SetSourceFolderText(paths.front());
+        return;
+    }
+    const std::string destinationFolder = view_.DestinationFolderText();
+    if (!FolderExists(destinationFolder)) {
+        dialogs_.InfoBox(std::string(kNoDestinationFolder));
+        return;
+    }
+    GatheredPresets gathered = GatherPresets(paths, {SystemCodePage(), true});
+    if (gathered.presets.empty() && gathered.failures.empty()) {
+        dialogs_.InfoBox(std::string(kNoSourcePresets));
+        return;
+    }
+    std::vector<BatchItem> items;
+    items.reserve(gathered.presets.size());
+    for (PresetInput& preset : gathered.presets) {
+        std::string destination =
+            DestinationFor(JoinPath(destinationFolder, preset.relativeFolder), preset.name);
+        items.push_back({std::move(preset), std::move(destination)});
+    }
+    unreadDropped_ = gathered.failures.size();
+    unreadDroppedDetails_.clear();
+    for (const std::string& failure : gathered.failures) {
+        unreadDroppedDetails_ += unreadDroppedDetails_.empty() ? "" : "\n";
+        unreadDroppedDetails_ += kFailedLine;
+        unreadDroppedDetails_ += failure;
+    }
+    Begin(Output::Modern, std::move(items), destinationFolder);
 }
 
 void Form1Logic::Begin(Output output, std::vector<BatchItem> items,
@@ -138,7 +180,8 @@ void Form1Logic::Begin(Output output, std::vector<BatchItem> items,
     batchOutput_ = output;
     batchDestination_ = destinationFolder;
     batch_ = std::make_unique<BatchJob>(output, std::move(items),
-                                        ConversionOptions{.codePage = SystemCodePage()});
+                                        ConversionOptions{.codePage = SystemCodePage()},
+                                        SystemCodePage());
     view_.BeginBatch(batch_->Total());
 }
 
@@ -153,7 +196,13 @@ void Form1Logic::BatchTick() {
     view_.EndBatch();
     // The job goes, whatever its outcome says: a failure that stopped it is shown by Handle.
     const std::unique_ptr<BatchJob> batch = std::move(batch_);
-    const BatchOutcome outcome = batch->TakeOutcome();
+    BatchOutcome outcome = batch->TakeOutcome();
+    // What could not be read of what was dropped counts among the failures.
+    outcome.failed += std::exchange(unreadDropped_, 0);
+    if (!unreadDroppedDetails_.empty()) {
+        outcome.details = std::exchange(unreadDroppedDetails_, {}) +
+                          (outcome.details.empty() ? "" : "\n") + outcome.details;
+    }
     if (batchOutput_ != Output::Modern) {
         dialogs_.InfoBox(outcome.cancelled ? CancelledAfter(outcome.converted, batch->Total())
                                            : std::string(kConvertedAll));

@@ -53,6 +53,11 @@ public:
     // While a batch runs (the view calls it about ten times a second): shows how far it is,
     // and once it is over, its closing box.
     void BatchTick();
+    // Files or folders dropped on the window, or given to the program when it starts: a
+    // folder alone fills the upper box; otherwise every preset they hold (files, folders'
+    // whole trees, archives) is converted for current Camera Raw, keeping every setting, into
+    // the lower box's folder, as a batch that goes on past failures.
+    void Drop(std::vector<std::string> paths);
     // The progress box's Cancel: the batch stops after the preset in hand.
     void CancelBatchClick();
     bool BatchRunning() const { return batch_ != nullptr; }
@@ -66,6 +71,7 @@ private:
     // Begins a batch of the list's presets, run off the window's thread; one at a time.
     void ConvertAll(Output output);
     void Begin(Output output, std::vector<BatchItem> items, const std::string& destinationFolder);
+    void ConvertDropped();
     // The listed name at `index`; throws ListIndexError when the list has no such item.
     const std::string& PresetNameAt(int index) const;
 
@@ -78,6 +84,11 @@ private:
     std::unique_ptr<BatchJob> batch_;
     Output batchOutput_ = Output::Old;
     std::string batchDestination_;
+    // What was dropped, until ConvertDropped takes it; what could not be read of it, for the
+    // closing box.
+    std::vector<std::string> dropped_;
+    std::size_t unreadDropped_ = 0;
+    std::string unreadDroppedDetails_;
 };
 
 } // namespace morvane

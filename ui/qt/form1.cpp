@@ -6,14 +6,18 @@
 #include "ui/qt/preset_list_model.h"
 #include "ui_form1.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QProgressDialog>
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QUrl>
 #include <utility>
 
 namespace morvane {
@@ -116,6 +120,13 @@ TForm1::TForm1(Dialogs& dialogs, FolderDefaults defaults, const QString& applica
     connect(modernSelected, &QAction::triggered, this, handle(&Form1Logic::ModernSelectedClick));
     connect(modernAll, &QAction::triggered, this, handle(&Form1Logic::ModernAllClick));
 
+    // Files, folders and archives dropped anywhere on the window.
+    setAcceptDrops(true);
+    for (QWidget* control : {static_cast<QWidget*>(ui_->Edit1), static_cast<QWidget*>(ui_->Edit2),
+                             static_cast<QWidget*>(ui_->Memo1)}) {
+        control->setAcceptDrops(false);
+    }
+
     batchTimer_ = new QTimer(this);
     batchTimer_->setInterval(100);
     connect(batchTimer_, &QTimer::timeout, this, handle(&Form1Logic::BatchTick));
@@ -128,6 +139,25 @@ TForm1::~TForm1() = default;
 void TForm1::showEvent(QShowEvent* event) {
     logic_.Handle(&Form1Logic::FormShow);
     QWidget::showEvent(event);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            paths.push_back(ToNameBytes(url.toLocalFile()));
+        }
+    }
+    if (!paths.empty()) {
+        event->acceptProposedAction();
+        Drop(std::move(paths));
+    }
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QProgressDialog;
 class QTimer;
@@ -35,11 +37,16 @@ public:
     // Lists the presets of the source folder again.
     void RefreshPresetList() { logic_.Handle(&Form1Logic::RefreshPresetList); }
 
+    // Files or folders given to the program or dropped on the window (see Form1Logic::Drop).
+    void Drop(std::vector<std::string> paths) { logic_.Drop(std::move(paths)); }
+
     // The folders the two boxes show now.
     FolderDefaults ShownFolders() const { return {SourceFolderText(), DestinationFolderText()}; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -32,6 +32,11 @@ MainWindowSession::MainWindowSession(const std::vector<std::string>& arguments)
     QCoreApplication::setApplicationVersion(QStringLiteral(MORVANE_VERSION));
     dialogs_.SetOwner(&form1_);
     form1_.show();
+    // Presets or archives the program is opened with are converted as if dropped (a folder
+    // alone is already in the upper box).
+    if (!arguments.empty()) {
+        form1_.Drop(arguments);
+    }
 }
 
 MainWindowSession::~MainWindowSession() {

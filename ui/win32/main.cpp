@@ -52,7 +52,8 @@ int RunMessageLoop(HWND window) {
 int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int showCommand) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                        ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
 
     const std::wstring title =
@@ -63,6 +64,11 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
     dialogs.SetOwner(form.Window());
     ShowWindow(form.Window(), showCommand);
     UpdateWindow(form.Window());
+    // Presets or archives the program is opened with are converted as if dropped (a folder
+    // alone is already in the upper box).
+    if (const std::vector<std::string> arguments = Arguments(); !arguments.empty()) {
+        form.Drop(arguments);
+    }
     const int result = RunMessageLoop(form.Window());
     CoUninitialize();
     return result;

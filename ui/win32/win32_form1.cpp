@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <commctrl.h>
 #include <exception>
+#include <shellapi.h>
 #include <uxtheme.h>
 #include <vsstyle.h>
 
@@ -20,6 +21,8 @@ constexpr wchar_t kWindowClass[] = L"MorvaneForm1";
 constexpr int kFirstControlId = 100;
 constexpr int kModernSelectedCommand = 200;
 constexpr int kModernAllCommand = 201;
+// The timer that ticks a running batch.
+constexpr UINT_PTR kBatchTimer = 1;
 
 // What a click on each button runs.
 Form1Logic::Handler ClickHandlerOf(std::string_view button) {
@@ -87,6 +90,8 @@ Win32Form1::Win32Form1(Dialogs& dialogs, FolderDefaults shown, FolderMemory& mem
                               CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
                               nullptr, nullptr, windowClass.hInstance, this);
     CreateControls();
+    // Files, folders and archives dropped anywhere on the window.
+    DragAcceptFiles(window_, TRUE);
     logic_.Handle(&Form1Logic::FormCreate);
 }
 
@@ -205,6 +210,15 @@ LRESULT Win32Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         Command(LOWORD(wParam), HIWORD(wParam));
         return 0;
+    case WM_DROPFILES:
+        Dropped(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case WM_TIMER:
+        if (wParam == kBatchTimer) {
+            logic_.Handle(&Form1Logic::BatchTick);
+            return 0;
+        }
+        break;
     case WM_DRAWITEM:
         DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
@@ -367,8 +381,34 @@ void Win32Form1::MoveWindow(int left, int top) {
     SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Win32Form1::ShowBusy(bool busy) {
-    SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
+void Win32Form1::Dropped(HDROP drop) {
+    std::vector<std::string> paths;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring path(DragQueryFileW(drop, i, nullptr, 0), L'\0');
+        DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size() + 1));
+        paths.push_back(Utf8FromWide(path));
+    }
+    DragFinish(drop);
+    Drop(std::move(paths));
+}
+
+void Win32Form1::BeginBatch(std::size_t total) {
+    progress_.emplace(window_, windowFont_.get(), dpi_, total,
+                      [this] { logic_.Handle(&Form1Logic::CancelBatchClick); });
+    SetTimer(window_, kBatchTimer, 100, nullptr);
+}
+
+void Win32Form1::ShowBatchProgress(std::size_t done, std::size_t total,
+                                   const std::string& current) {
+    if (progress_) {
+        progress_->Show(done, total, current);
+    }
+}
+
+void Win32Form1::EndBatch() {
+    KillTimer(window_, kBatchTimer);
+    progress_.reset();
 }
 
 } // namespace morvane

@@ -4,10 +4,14 @@
 #include "ui/core/folder_memory.h"
 #include "ui/core/form1_logic.h"
 #include "ui/core/form_view.h"
+#include "ui/win32/win32_batch_progress.h"
 #include "ui/win32/window_metrics.h"
 
 #include <array>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 #include <windows.h>
 
 namespace morvane {
@@ -26,6 +30,8 @@ public:
     ~Win32Form1() override;
 
     HWND Window() const { return window_; }
+    // Files or folders given to the program or dropped on the window (see Form1Logic::Drop).
+    void Drop(std::vector<std::string> paths) { logic_.Drop(std::move(paths)); }
 
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
@@ -39,6 +45,7 @@ private:
     void Command(int control, int notification);
     void DrawButton(const DRAWITEMSTRUCT& item) const;
     void ShowListMenu(LPARAM at);
+    void Dropped(HDROP drop);
 
     std::string SourceFolderText() const override;
     std::string DestinationFolderText() const override;
@@ -49,7 +56,10 @@ private:
     int ScreenWidth() const override;
     int WindowWidth() const override;
     void MoveWindow(int left, int top) override;
-    void ShowBusy(bool busy) override;
+    void BeginBatch(std::size_t total) override;
+    void ShowBatchProgress(std::size_t done, std::size_t total,
+                           const std::string& current) override;
+    void EndBatch() override;
 
     // The control made from the layout entry `name`.
     HWND Control(std::string_view name) const;
@@ -63,6 +73,8 @@ private:
     GdiFont buttonFont_;
     HWND window_ = nullptr;
     std::array<HWND, 8> controls_{};
+    // While a batch runs.
+    std::optional<Win32BatchProgress> progress_;
 };
 
 } // namespace morvane

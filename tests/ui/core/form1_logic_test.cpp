@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -57,11 +58,11 @@ public:
     int WindowWidth() const override { return 947; }
     void MoveWindow(int left, int top) override { movedTo = {left, top}; }
     void BeginBatch(std::size_t total) override {
-        batches.push_back("begin " + std::to_string(total));
+        batches.push_back(std::string("begin ") + std::to_string(total));
         batchRunning = true;
     }
     void ShowBatchProgress(std::size_t done, std::size_t total, const std::string&) override {
-        const std::string line = std::to_string(done) + "/" + std::to_string(total);
+        const std::string line = std::to_string(done) + std::string("/") + std::to_string(total);
         if (batches.back() != line) {
             batches.push_back(line);
         }
@@ -203,7 +204,7 @@ TEST_F(Form1LogicTest, BatchButtonsConvertTheWholeListInTheirFlavour) {
 // the box says how many were converted.
 TEST_F(Form1LogicTest, CancelStopsABatchBetweenPresets) {
     for (int i = 0; i < 400; ++i) {
-        source.Write("p" + std::to_string(i) + ".lrtemplate", "Exposure = 1,");
+        source.Write(std::string("p") + std::to_string(i) + ".lrtemplate", "Exposure = 1,");
     }
     Start();
     logic->Handle(&Form1Logic::BitBtn5Click);
@@ -213,8 +214,8 @@ TEST_F(Form1LogicTest, CancelStopsABatchBetweenPresets) {
     const Names written = destination.Names();
     EXPECT_LT(written.size(), 400U);
     ASSERT_EQ(dialogs.calls.size(), 1U);
-    EXPECT_EQ(dialogs.calls[0], "info: 转换已取消：已转换 " + std::to_string(written.size()) +
-                                    " / 400 个，其余未转换");
+    EXPECT_EQ(dialogs.calls[0], std::string("info: 转换已取消：已转换 ") +
+                                    std::to_string(written.size()) + " / 400 个，其余未转换");
     for (const auto& name : written) {
         EXPECT_EQ(LineCount(test::ReadFile(destination / name)), 93U) << name;
     }
@@ -265,6 +266,63 @@ TEST_F(Form1LogicTest, AFailureStopsTheBatchAndKeepsWhatWasWritten) {
     dialogs.calls.clear();
     Run(&Form1Logic::BitBtn5Click);
     EXPECT_EQ(dialogs.calls, Calls{kConvertedAll});
+}
+
+// A folder dropped alone fills the upper box; presets, folders and archives dropped are
+// converted keeping every setting into the lower box's folder, trees and archives into folders
+// of their names, past what fails; the closing box names what failed and was passed over.
+TEST_F(Form1LogicTest, DroppedPresetsFoldersAndArchivesAreConvertedKeepingEverySetting) {
+    const test::TempFolder dropped;
+    dropped.Write("Warm.lrtemplate", "s = { value = { settings = { Temperature = 5500 } } }");
+    dropped.Write("broken.lrtemplate", "s = { value = ");
+    dropped.Write("._Warm.lrtemplate", "resource fork");
+    dropped.MakeFolder("Tree");
+    dropped.MakeFolder("Tree/Inner");
+    dropped.Write("Tree/Inner/Deep.lrtemplate", "s = { value = { settings = { Dehaze = 5 } } }");
+    Start();
+    view.logic->Drop({dropped / "Tree"});
+    EXPECT_EQ(view.source, dropped / "Tree");
+    EXPECT_TRUE(dialogs.calls.empty());
+
+    std::vector<std::string> paths = {dropped / "Warm.lrtemplate", dropped / "broken.lrtemplate",
+                                      dropped / "._Warm.lrtemplate", dropped / "Tree"};
+#ifndef _WIN32
+    dropped.MakeFolder("pack/Film");
+    dropped.Write("pack/Film/Grain.lrtemplate",
+                  "s = { value = { settings = { GrainAmount = 9 } } }");
+    const std::string archive = dropped / "Film Pack.tar";
+    ASSERT_EQ(
+        std::system(("tar -C '" + dropped.path() + "/pack' -cf '" + archive + "' Film").c_str()),
+        0);
+    paths.push_back(archive);
+#endif
+    logic->Drop(paths);
+    Run(&Form1Logic::BatchTick);
+    ASSERT_EQ(dialogs.calls.size(), 1U);
+    const std::string& box = dialogs.calls[0];
+#ifndef _WIN32
+    EXPECT_EQ(
+        box.rfind("report: 转换全部完成：转换 3 个，跳过 1 个（不是修改照片预设），失败 1 个\n", 0),
+        0U)
+        << box;
+    EXPECT_TRUE(
+        test::ReadFile(destination / "Film Pack/Film/Grain.xmp").find("crs:GrainAmount=\"9\"") !=
+        std::string::npos);
+#else
+    EXPECT_EQ(
+        box.rfind("report: 转换全部完成：转换 2 个，跳过 1 个（不是修改照片预设），失败 1 个\n", 0),
+        0U)
+        << box;
+#endif
+    EXPECT_NE(box.find("跳过：" + (dropped / "._Warm.lrtemplate") + ": a macOS resource file"),
+              std::string::npos);
+    EXPECT_NE(box.find("失败：Cannot read preset \"" + (dropped / "broken.lrtemplate") + "\""),
+              std::string::npos);
+    // Written as the command line writes them: the group is the folder that holds each.
+    const std::string warm = test::ReadFile(destination / "Warm.xmp");
+    EXPECT_NE(warm.find("crs:Temperature=\"5500\""), std::string::npos);
+    const std::string deep = test::ReadFile(destination / "Inner/Deep.xmp");
+    EXPECT_NE(deep.find("<rdf:li xml:lang=\"x-default\">Inner</rdf:li>"), std::string::npos);
 }
 
 TEST_F(Form1LogicTest, TheListMenuConvertsKeepingEverySetting) {

@@ -9,16 +9,20 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace morvane {
@@ -235,6 +239,38 @@ TEST_F(Form1Test, BatchButtonsConvertTheWholeListInTheirFlavour) {
         const std::string written = test::ReadFile(destination / "b.xmp");
         EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), lineCount);
     }
+}
+
+// What is dropped on the window reaches its logic through the view's drop handler: a folder
+// alone fills the upper box, presets are converted keeping every setting, with a closing box.
+TEST_F(Form1Test, DropsReachTheWindowsLogic) {
+    const test::TempFolder dropped;
+    dropped.Write("a.lrtemplate", "s = { value = { settings = { Dehaze = 5 } } }");
+    dropped.Write("b.lrtemplate", "s = { value = ");
+    Start();
+    const auto drop = [this](const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(form.get(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form.get(), &event);
+        WaitForBatch();
+    };
+    drop({QUrl::fromLocalFile(QString::fromStdString(dropped.path()))});
+    EXPECT_EQ(Edit("Edit1")->text().toStdString(), dropped.path());
+    EXPECT_TRUE(dialogs.calls.empty());
+    drop({QUrl::fromLocalFile(QString::fromStdString(dropped / "a.lrtemplate")),
+          QUrl::fromLocalFile(QString::fromStdString(dropped / "b.lrtemplate"))});
+    ASSERT_EQ(dialogs.calls.size(), 1U);
+    EXPECT_EQ(
+        dialogs.calls[0].rfind(
+            "report: 转换全部完成：转换 1 个，跳过 0 个（不是修改照片预设），失败 1 个\n失败：", 0),
+        0U)
+        << dialogs.calls[0];
+    EXPECT_NE(test::ReadFile(destination / "a.xmp").find("crs:Dehaze=\"+5\""), std::string::npos);
 }
 
 TEST_F(Form1Test, TheListMenuConvertsKeepingEverySetting) {
