@@ -249,6 +249,36 @@ expect_info_box "转换全部完成：转换 3 个，跳过 0 个（不是修改
 [ "$(ls "$work/d/输出" | wc -l)" = 3 ] || fail "预设批量转换3 wrote: $(ls "$work/d/输出")"
 echo "  预设批量转换3 goes on past a broken preset and names it in its closing box"
 
+# A batch of 3,000 presets keeping every setting runs off the window's thread: the window
+# answers within a second throughout, a progress bar moves, and every file equals the Linux
+# build's conversion of the folder.
+mkdir -p "$work/d/批量"
+examples=(examples/*.lrtemplate)
+for i in $(seq 0 2999); do
+    cp "${examples[$((i % 3))]}" "$work/d/批量/预设 $i.lrtemplate"
+done
+type_into 102 'D:\批量'
+for _ in $(seq 60); do
+    [ "$(probe items Morvane | wc -l)" = 3000 ] && break
+    sleep 0.5
+done
+rm -f "$work/d/输出"/*
+click '^control 108\|'
+watched=$(probe watch Morvane) || fail "watching the batch: $watched"
+read -r _ longest _ <<<"$watched"
+[ "$longest" -lt 1000 ] || fail "the window did not answer for $longest ms during the batch"
+[ "$(awk '{print $(NF-1)}' <<<"$watched")" -ge 2 ] || fail "the progress bar did not move: $watched"
+expect_info_box "转换全部完成：转换 3000 个，跳过 0 个（不是修改照片预设）"
+expected=$(mktemp -d)
+"$native_cli" convert --flavour modern --code-page 936 -o "$expected" "$work/d/批量" >/dev/null 2>&1
+[ "$(ls "$expected" | wc -l)" = 3000 ] || fail "the Linux build wrote $(ls "$expected" | wc -l) files"
+diff -r -q "$expected" "$work/d/输出" >/dev/null ||
+    fail "the batch of 3,000 differs from the Linux build's: $(diff -r -q "$expected" "$work/d/输出" | head -3)"
+rm -rf "$expected"
+echo "  a batch of 3,000 presets: the window answered within $longest ms throughout, the bar moved, the files equal the Linux build's"
+type_into 102 "$source_folder"
+wait_for_items "$(ls "$work/d/预设")"
+
 type_into 106 "$destination_folder\\没有"
 click '^control 100\|'
 expect_info_box "不存在目标目录（未装ACR或不在缺省目录）"
@@ -275,4 +305,26 @@ click '\|Button\|.*\|(取消|Cancel)$'
 wait_for_items ""
 [ -z "$(control_line '^control 102\|' | cut -d'|' -f5)" ] || fail "Cancel left Edit1 filled"
 echo "  Cancel in either folder picker empties its box (and the list)"
+
+# Presets and archives given to the program (the shell's "open with", files dropped on its
+# icon) are converted keeping every setting into the lower box's folder, with the closing box.
+type_into 106 "$destination_folder"
+xdotool key alt+F4
+wait_closed '^window Morvane\|MorvaneForm1\|' "alt+F4 left the window open"
+wineserver -w
+rm -rf "$work/d/输出"/*
+mkdir -p "$work/pack/胶片"
+cp "$work/d/预设/"*.lrtemplate "$work/pack/胶片/"
+(cd "$work/pack" && bsdtar --format zip -cf "$work/d/胶片包.zip" 胶片)
+(cd "$work/d" && "${chinese[@]}" wine "$morvane_exe" '预设\坏.lrtemplate' '胶片包.zip' >/dev/null 2>&1 &)
+wait_for '\|Static\|.*\|转换全部完成：转换 3 个，跳过 0 个（不是修改照片预设），失败 1 个$'
+expect_info_box "转换全部完成：转换 3 个，跳过 0 个（不是修改照片预设），失败 1 个"
+[ "$(ls "$work/d/输出/胶片包/胶片" | wc -l)" = 3 ] ||
+    fail "opened with a zip, it wrote: $(find "$work/d/输出")"
+expected=$(mktemp -d)
+"$native_cli" convert --flavour modern --code-page 936 -o "$expected" "$work/d/胶片包.zip" >/dev/null 2>&1
+diff -r -q "$expected/胶片包" "$work/d/输出/胶片包" >/dev/null ||
+    fail "opened with a zip, its presets differ from the Linux build's"
+rm -rf "$expected"
+echo "  opened with a broken preset and a zip, it converts the zip's presets and names the broken one"
 echo "  Morvane.exe: ok"

@@ -43,8 +43,8 @@ TEST(ThreadedExecutor, FinishesEveryPartInOrderAndStopsAtAFailure) {
 TEST(ThreadedExecutor, MakesTheOutputTheCallingThreadMakes) {
     std::string preset = "s = { value = { settings = {\n";
     for (int i = 0; i < 5000; ++i) {
-        preset += std::string("S") + std::to_string(i % 3000) + std::string(" = ") +
-                  std::to_string(i) + ",\n";
+        preset.append("S").append(std::to_string(i % 3000)).append(" = ");
+        preset.append(std::to_string(i)).append(",\n");
     }
     preset += "ToneCurvePV2012 = { 0, 0, 255, 255 } } }, title = \"Parts\" }\n";
     const ThreadedExecutor executor(2);

@@ -4,16 +4,24 @@
 //   morvane_window_probe items CAPTION    the items of the list box in the window so captioned
 //   morvane_window_probe rows CAPTION     the same, each as "LEFT TOP RIGHT BOTTOM|ITEM" (screen)
 //   morvane_window_probe type TEXT        types TEXT (UTF-8) into the focused control
+//   morvane_window_probe watch CAPTION     while a batch's progress box is up (or for 10 minutes
+//                                          at most), asks the window so captioned ten times a
+//                                          second whether it answers; prints the longest wait
+//                                          and how many progress bar positions were seen
 // Output is UTF-8, one line per window or control:
 //   window CAPTION|CLASS|LEFT TOP RIGHT BOTTOM|CLIENT AREA LEFT TOP RIGHT BOTTOM
 //   control ID|CLASS|LEFT TOP RIGHT BOTTOM|STYLE|TEXT      (screen coordinates, style in hex)
 #include "platform/console_output.h"
 #include "platform/win32/wide_text.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 namespace {
 
@@ -146,6 +154,46 @@ int Type(const std::string& text) {
     return sent == inputs.size() ? 0 : 1;
 }
 
+// Watches a batch from outside: the window must answer throughout, the progress bar move.
+int Watch(const std::string& caption) {
+    const HWND window = FindWindowW(nullptr, WideFromUtf8(caption).c_str());
+    if (window == nullptr) {
+        return 1;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+    long long longest = 0;
+    bool seen = false;
+    int positions = 0;
+    LRESULT last = -1;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const auto asked = std::chrono::steady_clock::now();
+        DWORD_PTR result = 0;
+        if (SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result) == 0) {
+            Print("the window did not answer within 10 s");
+            return 1;
+        }
+        longest =
+            std::max<long long>(longest, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             std::chrono::steady_clock::now() - asked)
+                                             .count());
+        if (const HWND box = FindWindowW(L"MorvaneBatchProgress", nullptr); box != nullptr) {
+            seen = true;
+            const HWND bar = FindWindowExW(box, nullptr, L"msctls_progress32", nullptr);
+            const LRESULT position = bar != nullptr ? SendMessageW(bar, PBM_GETPOS, 0, 0) : -1;
+            if (position != last) {
+                ++positions;
+                last = position;
+            }
+        } else if (seen) {
+            break;
+        }
+        Sleep(100);
+    }
+    Print("longest " + std::to_string(longest) + " ms, progress box " +
+          (seen ? "seen" : "not seen") + ", " + std::to_string(positions) + " positions");
+    return seen ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -160,7 +208,11 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == "type") {
         return Type(args[1]);
     }
-    std::fputs("usage: morvane_window_probe windows | items CAPTION | rows CAPTION | type TEXT\n",
+    if (args.size() == 2 && args[0] == "watch") {
+        return Watch(args[1]);
+    }
+    std::fputs("usage: morvane_window_probe windows | items CAPTION | rows CAPTION | type TEXT | "
+               "watch CAPTION\n",
                stderr);
     return 2;
 }

@@ -128,8 +128,12 @@ void Form1Logic::ConvertAll(Output output) {
     items.reserve(presetNames_.size());
     for (const auto& name : presetNames_) {
         const std::string source = JoinPath(sourceFolder, name);
-        items.push_back({.preset = {.shown = source, .file = source, .group = group, .name = name},
-                         .destination = DestinationFor(destinationFolder, name)});
+        BatchItem& item = items.emplace_back();
+        item.preset.shown = source;
+        item.preset.file = source;
+        item.preset.group = group;
+        item.preset.name = name;
+        item.destination = DestinationFor(destinationFolder, name);
     }
     Begin(output, std::move(items), destinationFolder);
 }

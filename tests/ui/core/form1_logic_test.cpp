@@ -58,11 +58,11 @@ public:
     int WindowWidth() const override { return 947; }
     void MoveWindow(int left, int top) override { movedTo = {left, top}; }
     void BeginBatch(std::size_t total) override {
-        batches.push_back(std::string("begin ") + std::to_string(total));
+        batches.push_back(std::string("begin ").append(std::to_string(total)));
         batchRunning = true;
     }
     void ShowBatchProgress(std::size_t done, std::size_t total, const std::string&) override {
-        const std::string line = std::to_string(done) + std::string("/") + std::to_string(total);
+        const std::string line = std::to_string(done).append("/").append(std::to_string(total));
         if (batches.back() != line) {
             batches.push_back(line);
         }
@@ -204,7 +204,7 @@ TEST_F(Form1LogicTest, BatchButtonsConvertTheWholeListInTheirFlavour) {
 // the box says how many were converted.
 TEST_F(Form1LogicTest, CancelStopsABatchBetweenPresets) {
     for (int i = 0; i < 400; ++i) {
-        source.Write(std::string("p") + std::to_string(i) + ".lrtemplate", "Exposure = 1,");
+        source.Write(std::to_string(i).append(".lrtemplate"), "Exposure = 1,");
     }
     Start();
     logic->Handle(&Form1Logic::BitBtn5Click);
@@ -214,8 +214,9 @@ TEST_F(Form1LogicTest, CancelStopsABatchBetweenPresets) {
     const Names written = destination.Names();
     EXPECT_LT(written.size(), 400U);
     ASSERT_EQ(dialogs.calls.size(), 1U);
-    EXPECT_EQ(dialogs.calls[0], std::string("info: 转换已取消：已转换 ") +
-                                    std::to_string(written.size()) + " / 400 个，其余未转换");
+    EXPECT_EQ(dialogs.calls[0], std::string("info: 转换已取消：已转换 ")
+                                    .append(std::to_string(written.size()))
+                                    .append(" / 400 个，其余未转换"));
     for (const auto& name : written) {
         EXPECT_EQ(LineCount(test::ReadFile(destination / name)), 93U) << name;
     }
