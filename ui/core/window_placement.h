@@ -9,4 +9,17 @@ constexpr int CentredLeft(int screenWidth, int windowWidth) {
     return left < 0 ? 0 : left;
 }
 
+// The screen resolution the window is drawn at: the screen's own (`dpi`), or less where the
+// window would not fit the work area at it, so that it always fits (never below 48). The
+// client area measures `clientWidth` by `clientHeight` at 96; the frame adds `frameWidth` and
+// `frameHeight` whatever the resolution.
+constexpr int DpiThatFits(int dpi, int clientWidth, int clientHeight, int frameWidth,
+                          int frameHeight, int workWidth, int workHeight) {
+    const int byWidth = (workWidth - frameWidth) * 96 / clientWidth;
+    const int byHeight = (workHeight - frameHeight) * 96 / clientHeight;
+    int fitting = dpi < byWidth ? dpi : byWidth;
+    fitting = fitting < byHeight ? fitting : byHeight;
+    return fitting < 48 ? 48 : fitting;
+}
+
 } // namespace morvane

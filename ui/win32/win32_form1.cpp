@@ -5,6 +5,7 @@
 #include "ui/core/dialogs.h"
 #include "ui/core/form_layout.h"
 #include "ui/core/help_text.h"
+#include "ui/core/window_placement.h"
 
 #include <algorithm>
 #include <commctrl.h>
@@ -21,6 +22,20 @@ constexpr wchar_t kWindowClass[] = L"MorvaneForm1";
 constexpr int kFirstControlId = 100;
 constexpr int kModernSelectedCommand = 200;
 constexpr int kModernAllCommand = 201;
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
+
+// The resolution the window is drawn at: the screen's (96 at least), less where the window
+// would not fit the work area (144 dots per inch on a 1280 x 1024 screen).
+int WindowDpi() {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
+    return DpiThatFits(std::max(ScreenDpi(), 96), kClientWidth, kClientHeight,
+                       frame.right - frame.left, frame.bottom - frame.top, work.right - work.left,
+                       work.bottom - work.top);
+}
+
 // The timer that ticks a running batch.
 constexpr UINT_PTR kBatchTimer = 1;
 
@@ -67,11 +82,9 @@ std::wstring HelpText() {
 Win32Form1::Win32Form1(Dialogs& dialogs, FolderDefaults shown, FolderMemory& memory,
                        const std::wstring& applicationTitle)
     : logic_(*this, dialogs, std::move(shown)), dialogs_(dialogs), memory_(memory),
-      inputMethod_(std::string(kPreferredInputMethod)), dpi_(std::max(ScreenDpi(), 96)),
+      inputMethod_(std::string(kPreferredInputMethod)), dpi_(WindowDpi()),
       windowFont_(CreateMessageFont()),
-      buttonFont_(CreateFirstInstalledFont(
-          {L"NSimSun", L"SimSun", L"Microsoft YaHei", L"WenQuanYi Micro Hei", L"Noto Sans CJK SC"},
-          Scaled(kButtonFontPixels, dpi_))) {
+      buttonFont_(CreateFirstInstalledFont(kChineseFontFamilies, Scaled(kButtonFontPixels, dpi_))) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = WindowProcedure;
@@ -83,7 +96,6 @@ Win32Form1::Win32Form1(Dialogs& dialogs, FolderDefaults shown, FolderMemory& mem
     windowClass.lpszClassName = kWindowClass;
     RegisterClassExW(&windowClass);
 
-    constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
     RECT frame{0, 0, Scaled(kClientWidth, dpi_), Scaled(kClientHeight, dpi_)};
     AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
     window_ = CreateWindowExW(0, kWindowClass, applicationTitle.c_str(), kStyle, CW_USEDEFAULT,

@@ -45,7 +45,16 @@ int Scaled(int length, int dpi) {
 
 HFONT CreateMessageFont() {
     const LOGFONTW font = MessageLogFont();
-    return CreateFontIndirectW(&font);
+    switch (GetACP()) {
+    case 932:
+    case 936:
+    case 949:
+    case 950:
+        return CreateFontIndirectW(&font);
+    default:
+        return CreateFirstInstalledFont(kChineseFontFamilies,
+                                        font.lfHeight < 0 ? -font.lfHeight : font.lfHeight);
+    }
 }
 
 HFONT CreateFirstInstalledFont(std::initializer_list<std::wstring_view> families, int pixels) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 #include <windows.h>
 
@@ -24,7 +25,14 @@ private:
     HFONT font_;
 };
 
-// The system's font for messages, which the window's controls and its boxes use.
+// The families, first found first, of the font that draws Chinese: the buttons' always, every
+// control's where the system's code page is not an East Asian one.
+inline constexpr std::initializer_list<std::wstring_view> kChineseFontFamilies = {
+    L"NSimSun", L"SimSun", L"Microsoft YaHei", L"WenQuanYi Micro Hei", L"Noto Sans CJK SC"};
+
+// The system's font for messages, which the window's controls and its boxes use; where the
+// system's code page is not an East Asian one (whose message font draws Chinese), of the same
+// size in the first Chinese family installed.
 HFONT CreateMessageFont();
 // The first of these families the system has, `pixels` high; the message font's family when it
 // has none of them.

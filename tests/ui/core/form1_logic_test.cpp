@@ -131,6 +131,17 @@ TEST(FoldersToShow, LastFoldersElseDefaultsAndAFolderFromTheCommandLine) {
     }
 }
 
+// At 144 dots per inch on a 1280 x 1024 screen (a 40-pixel task bar) the window is drawn at
+// the largest resolution that fits; where it fits, at the screen's own.
+TEST(WindowPlacement, TheWindowFitsTheWorkAreaAtAnyResolution) {
+    EXPECT_EQ(DpiThatFits(144, 931, 705, 16, 39, 1280, 984), 128);
+    EXPECT_LE(705 * DpiThatFits(144, 931, 705, 16, 39, 1280, 984) / 96 + 39, 984);
+    EXPECT_EQ(DpiThatFits(144, 931, 705, 16, 39, 2560, 1400), 144);
+    EXPECT_EQ(DpiThatFits(96, 931, 705, 16, 39, 1920, 1040), 96);
+    EXPECT_EQ(DpiThatFits(96, 931, 705, 16, 39, 800, 560), 70);
+    EXPECT_EQ(DpiThatFits(96, 931, 705, 16, 39, 200, 100), 48);
+}
+
 TEST(WindowPlacement, CentresAndClampsAtTheLeftEdge) {
     EXPECT_EQ(CentredLeft(1920, 947), 486);
     EXPECT_EQ(CentredLeft(1024, 947), 38);
