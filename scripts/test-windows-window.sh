@@ -192,13 +192,19 @@ type_into 102 "$source_folder"
 wait_for_items "$(ls "$work/d/预设")"
 echo "  started with a folder, it shows that folder in the upper box"
 
-if [ -n "$screenshot" ]; then
+# shoot FILE: a picture of the window as it stands, with any box over it.
+shoot() {
+    local left top right bottom
     read -r left top right bottom <<<"$(probe windows | grep -m1 '^window Morvane|MorvaneForm1|' |
         cut -d'|' -f4)"
     xwd -root -silent >"$work/screen.xwd"
-    scripts/xwd-to-png.py "$work/screen.xwd" "$screenshot" "$left" "$top" \
-        $((right - left)) $((bottom - top))
-    echo "  screenshot written to $screenshot"
+    scripts/xwd-to-png.py "$work/screen.xwd" "$1" "$left" "$top" $((right - left)) \
+        $((bottom - top))
+    echo "  screenshot written to $1"
+}
+
+if [ -n "$screenshot" ]; then
+    shoot "$screenshot"
 fi
 
 first=$(probe items Morvane | head -1)
@@ -264,10 +270,19 @@ for _ in $(seq 60); do
 done
 rm -f "$work/d/输出"/*
 click '^control 108\|'
+if [ -n "$screenshot" ]; then
+    wait_for '\|MorvaneBatchProgress\|'
+    sleep 1
+    shoot "${screenshot%.png}-batch.png"
+fi
 watched=$(probe watch Morvane) || fail "watching the batch: $watched"
 read -r _ longest _ <<<"$watched"
 [ "$longest" -lt 1000 ] || fail "the window did not answer for $longest ms during the batch"
 [ "$(awk '{print $(NF-1)}' <<<"$watched")" -ge 2 ] || fail "the progress bar did not move: $watched"
+if [ -n "$screenshot" ]; then
+    wait_for '\|Static\|.*\|转换全部完成：转换 3000 个'
+    shoot "${screenshot%.png}-report.png"
+fi
 expect_info_box "转换全部完成：转换 3000 个，跳过 0 个（不是修改照片预设）"
 expected=$(mktemp -d)
 "$native_cli" convert --flavour modern --code-page 936 -o "$expected" "$work/d/批量" >/dev/null 2>&1

@@ -172,11 +172,12 @@ int Watch(const std::string& caption) {
             Print("the window did not answer within 10 s");
             return 1;
         }
-        longest =
-            std::max<long long>(longest, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                             std::chrono::steady_clock::now() - asked)
-                                             .count());
-        if (const HWND box = FindWindowW(L"MorvaneBatchProgress", nullptr); box != nullptr) {
+        const long long waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now() - asked)
+                                     .count();
+        longest = std::max(longest, waited);
+        if (const HWND box = FindWindowExW(window, nullptr, L"MorvaneBatchProgress", nullptr);
+            box != nullptr) {
             seen = true;
             const HWND bar = FindWindowExW(box, nullptr, L"msctls_progress32", nullptr);
             const LRESULT position = bar != nullptr ? SendMessageW(bar, PBM_GETPOS, 0, 0) : -1;

@@ -29,19 +29,19 @@ Win32BatchProgress::Win32BatchProgress(HWND owner, HFONT font, int dpi, std::siz
     boxClass.lpszClassName = kBoxClass;
     RegisterClassExW(&boxClass);
 
-    constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    // A box inside the window, over its controls, rather than a window of its own: the window
+    // stays one window to the system, and the box's going hides no window.
+    constexpr DWORD kStyle = WS_CHILD | WS_CAPTION | WS_CLIPSIBLINGS;
     RECT frame{0, 0, Scaled(kWidth, dpi), Scaled(kHeight, dpi)};
     AdjustWindowRectEx(&frame, kStyle, FALSE, WS_EX_DLGMODALFRAME);
-    // Centred over the window.
     RECT over{};
-    GetWindowRect(owner, &over);
+    GetClientRect(owner, &over);
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
     box_ =
-        CreateWindowExW(WS_EX_DLGMODALFRAME, kBoxClass, WideFromUtf8(kBatchProgressTitle).c_str(),
-                        kStyle, over.left + (over.right - over.left - width) / 2,
-                        over.top + (over.bottom - over.top - height) / 2, width, height, owner,
-                        nullptr, instance, this);
+        CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kBoxClass,
+                        WideFromUtf8(kBatchProgressTitle).c_str(), kStyle, (over.right - width) / 2,
+                        (over.bottom - height) / 2, width, height, owner, nullptr, instance, this);
     const auto child = [&](const wchar_t* kind, const std::wstring& text, DWORD style, int x, int y,
                            int w, int h, int id) {
         const HWND control =
@@ -53,20 +53,27 @@ Win32BatchProgress::Win32BatchProgress(HWND owner, HFONT font, int dpi, std::siz
     };
     line_ = child(L"STATIC", WideFromUtf8(BatchProgressLine(0, total, {})),
                   SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_ENDELLIPSIS, 12, 12, kWidth - 24, 20, 1);
-    bar_ = child(PROGRESS_CLASSW, L"", 0, 12, 40, kWidth - 24, 20, 2);
+    bar_ = child(PROGRESS_CLASSW, L"", 0, 12, 40, kWidth - 24, 20, 3);
     SendMessageW(bar_, PBM_SETRANGE32, 0, static_cast<LPARAM>(total));
     child(L"BUTTON", WideFromUtf8(kCancel), BS_PUSHBUTTON | WS_TABSTOP, kWidth - 100, 78, 88, 28,
           IDCANCEL);
-    EnableWindow(owner_, FALSE);
-    ShowWindow(box_, SW_SHOW);
+    // The window's own controls wait until the batch is over.
+    for (HWND control = GetWindow(owner_, GW_CHILD); control != nullptr;
+         control = GetWindow(control, GW_HWNDNEXT)) {
+        if (control != box_) {
+            EnableWindow(control, FALSE);
+        }
+    }
+    SetWindowPos(box_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
 }
 
 Win32BatchProgress::~Win32BatchProgress() {
-    // The owner first, so that the system hands it the activation when the box goes.
-    EnableWindow(owner_, TRUE);
     SetWindowLongPtrW(box_, GWLP_USERDATA, 0);
     DestroyWindow(box_);
-    SetForegroundWindow(owner_);
+    for (HWND control = GetWindow(owner_, GW_CHILD); control != nullptr;
+         control = GetWindow(control, GW_HWNDNEXT)) {
+        EnableWindow(control, TRUE);
+    }
 }
 
 void Win32BatchProgress::Show(std::size_t done, std::size_t total, const std::string& current) {

@@ -7,9 +7,10 @@
 
 namespace morvane {
 
-// The box a batch shows while it runs: its title, a line with how far it is and the preset in
-// hand, a progress bar and Cancel. The window that owns it stays disabled meanwhile (it draws
-// and answers, and starts nothing else), and is enabled again when the box goes.
+// The box a batch shows while it runs, inside the window over its controls: its title, a line
+// with how far it is and the preset in hand, a progress bar and Cancel. The window's own
+// controls are disabled meanwhile (it draws and answers, and starts nothing else), and enabled
+// again when the box goes.
 class Win32BatchProgress {
 public:
     Win32BatchProgress(HWND owner, HFONT font, int dpi, std::size_t total,

@@ -57,7 +57,7 @@ HFONT CreateMessageFont() {
     }
 }
 
-HFONT CreateFirstInstalledFont(std::initializer_list<std::wstring_view> families, int pixels) {
+HFONT CreateFirstInstalledFont(std::span<const std::wstring_view> families, int pixels) {
     LOGFONTW font = MessageLogFont();
     for (const std::wstring_view family : families) {
         if (IsInstalled(family)) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <initializer_list>
+#include <array>
+#include <span>
 #include <string_view>
 #include <windows.h>
 
@@ -27,7 +28,7 @@ private:
 
 // The families, first found first, of the font that draws Chinese: the buttons' always, every
 // control's where the system's code page is not an East Asian one.
-inline constexpr std::initializer_list<std::wstring_view> kChineseFontFamilies = {
+inline constexpr std::array<std::wstring_view, 5> kChineseFontFamilies = {
     L"NSimSun", L"SimSun", L"Microsoft YaHei", L"WenQuanYi Micro Hei", L"Noto Sans CJK SC"};
 
 // The system's font for messages, which the window's controls and its boxes use; where the
@@ -36,6 +37,6 @@ inline constexpr std::initializer_list<std::wstring_view> kChineseFontFamilies =
 HFONT CreateMessageFont();
 // The first of these families the system has, `pixels` high; the message font's family when it
 // has none of them.
-HFONT CreateFirstInstalledFont(std::initializer_list<std::wstring_view> families, int pixels);
+HFONT CreateFirstInstalledFont(std::span<const std::wstring_view> families, int pixels);
 
 } // namespace morvane
