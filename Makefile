@@ -63,7 +63,8 @@ clean:
 	rm -rf $(BUILD_DIR) build-sanitize build-thread build-fuzz build-bench build-package build-mingw demo-out
 
 screenshot: build
-	$(BUILD_DIR)/tests/morvane_screenshot examples docs/window.png
+	$(BUILD_DIR)/tests/morvane_screenshot examples docs/window.png docs/window-batch.png \
+	    docs/window-report.png
 
 # Renders docs/window-windows.png: Morvane.exe under Wine with the examples listed.
 screenshot-windows: build

@@ -329,7 +329,7 @@ wait_closed '^window Morvane\|MorvaneForm1\|' "alt+F4 left the window open"
 wineserver -w
 rm -rf "$work/d/输出"/*
 mkdir -p "$work/pack/胶片"
-cp "$work/d/预设/"*.lrtemplate "$work/pack/胶片/"
+cp examples/*.lrtemplate "$work/pack/胶片/"
 (cd "$work/pack" && bsdtar --format zip -cf "$work/d/胶片包.zip" 胶片)
 (cd "$work/d" && "${chinese[@]}" wine "$morvane_exe" '预设\坏.lrtemplate' '胶片包.zip' >/dev/null 2>&1 &)
 wait_for '\|Static\|.*\|转换全部完成：转换 3 个，跳过 0 个（不是修改照片预设），失败 1 个$'

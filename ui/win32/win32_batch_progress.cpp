@@ -61,10 +61,14 @@ Win32BatchProgress::Win32BatchProgress(HWND owner, HFONT font, int dpi, std::siz
     for (HWND control = GetWindow(owner_, GW_CHILD); control != nullptr;
          control = GetWindow(control, GW_HWNDNEXT)) {
         if (control != box_) {
+            // Drawn around the box, never over it.
+            SetWindowLongPtrW(control, GWL_STYLE,
+                              GetWindowLongPtrW(control, GWL_STYLE) | WS_CLIPSIBLINGS);
             EnableWindow(control, FALSE);
         }
     }
     SetWindowPos(box_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    RedrawWindow(owner_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 Win32BatchProgress::~Win32BatchProgress() {
