@@ -81,8 +81,9 @@ public:
         }
         const PresetInput& preset = presets_[next_++];
         PreparedPreset prepared = ahead_.Take();
-        const std::string destination = DestinationFor(
-            JoinPath(options_.destinationFolder, preset.relativeFolder), preset.name);
+        const std::string destination =
+            DestinationFor(JoinPath(options_.destinationFolder, preset.relativeFolder), preset.name,
+                           OutputExtension(options_.output));
         std::string failure;
         try {
             report_.Count(ConvertOne(preset, prepared, destination));
@@ -122,7 +123,8 @@ private:
                 CheckPlanned(preset, destination);
             }
         }
-        if (const std::string reason = ReasonToSkipByName(preset); !reason.empty()) {
+        if (const std::string reason = ReasonToSkipByName(preset, SourceExtension(options_.output));
+            !reason.empty()) {
             report_.Tell(preset, {}, Outcome::Skipped, reason, nullptr);
             return Outcome::Skipped;
         }
@@ -152,10 +154,9 @@ private:
             if (!prepared.madeAhead && !options_.dryRun) {
                 conversion = preparer_.ReadForConversion(preset, prepared.source.View());
             }
-        } catch (const NotADevelopPresetFile&) {
-            // A table that reads well but is no develop preset is passed over.
-            report_.Tell(preset, {}, Outcome::Skipped, KindOfPreset(prepared.source.View()).reason,
-                         nullptr);
+        } catch (const NotADevelopPresetFile& notAPreset) {
+            // A preset that reads well but is of another kind is passed over.
+            report_.Tell(preset, {}, Outcome::Skipped, notAPreset.Reason(), nullptr);
             return Outcome::Skipped;
         }
         if (options_.dryRun) {
@@ -273,13 +274,15 @@ private:
 
 // When nothing was found: the folders whose presets --recursive would find.
 // `verb` says what --recursive would do with them.
-void HintAtSubfolders(const std::vector<std::string>& inputs, const CodePage& codePage,
+void HintAtSubfolders(const std::vector<std::string>& inputs, const GatherOptions& options,
                       const char* verb, std::ostream& err) {
     for (const auto& input : inputs) {
         if (!FolderExists(input)) {
             continue;
         }
-        if (const std::size_t below = PresetsInSubfolders(input, codePage); below > 0) {
+        if (const std::size_t below =
+                PresetsInSubfolders(input, options.archiveCodePage, options.presetExtension);
+            below > 0) {
             err << "morvane-cli: \"" << PrintableMessage(input) << "\" holds no preset itself but "
                 << below << " in its subfolders; add --recursive (-r) to " << verb << " them\n";
         }
@@ -316,15 +319,17 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
         err << "morvane-cli: \"" << PrintableMessage(*missing) << "\" does not exist\n";
         return kExitUsage;
     }
-    const GatheredPresets gathered =
-        GatherPresets(options.inputs, {options.codePage, options.recursive});
+    const GatheredPresets gathered = GatherPresets(
+        options.inputs, {options.codePage, options.recursive, SourceExtension(options.output)});
     for (const auto& failure : gathered.failures) {
         err << "morvane-cli: " << PrintableMessage(failure) << '\n';
     }
     const std::vector<PresetInput>& presets = gathered.presets;
     if (presets.empty()) {
         if (!options.recursive) {
-            HintAtSubfolders(options.inputs, options.codePage, "convert", err);
+            HintAtSubfolders(options.inputs,
+                             {options.codePage, true, SourceExtension(options.output)}, "convert",
+                             err);
         }
         if (gathered.failures.empty()) {
             err << "morvane-cli: no preset found\n";
@@ -370,7 +375,7 @@ int RunList(const std::vector<std::string>& inputs, const GatherOptions& options
             << '\n';
     }
     if (presets.empty() && !options.recursive) {
-        HintAtSubfolders(inputs, options.archiveCodePage, "list", err);
+        HintAtSubfolders(inputs, options, "list", err);
     }
     return gathered.failures.empty() ? kExitSuccess : kExitSomeFailed;
 }

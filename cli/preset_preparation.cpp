@@ -26,7 +26,7 @@ PresetPreparer::~PresetPreparer() = default;
 
 PreparedPreset PresetPreparer::Prepare(const PresetInput& preset) noexcept {
     PreparedPreset prepared;
-    if (!ReasonToSkipByName(preset).empty()) {
+    if (!ReasonToSkipByName(preset, SourceExtension(options_.output)).empty()) {
         return prepared;
     }
     try {
@@ -64,6 +64,10 @@ Conversion PresetPreparer::ReadForConversion(const PresetInput& preset,
 }
 
 std::string PresetPreparer::ReasonToSkip(std::string_view bytes, std::string& warning) const {
+    // A Camera Raw preset read for Lightroom: its conversion says what it is.
+    if (options_.output == Output::Lrtemplate) {
+        return {};
+    }
     if (!OpensWithALuaTable(bytes)) {
         return kNoLuaTable;
     }

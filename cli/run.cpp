@@ -18,7 +18,8 @@ namespace morvane::cli {
 namespace {
 
 constexpr const char* kDescription =
-    "Converts Lightroom develop presets (.lrtemplate) into Camera Raw settings presets (.xmp).\n"
+    "Converts Lightroom develop presets (.lrtemplate) into Camera Raw settings presets (.xmp),\n"
+    "and with --flavour lrtemplate, Camera Raw presets back into Lightroom 4 to 6 presets.\n"
     "Run \"morvane-cli help COMMAND\" for a command's options.";
 
 constexpr const char* kPathsFooter =
@@ -139,8 +140,10 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
                      "modern (the default): for current Camera Raw, keeping every setting of "
                      "the preset; old: for older Camera Raw (settings 6.5, process 5.7, "
                      "overridable), resetting every setting the preset does not name; new: the "
-                     "same for Camera Raw 6.7 and later")
-        ->check(CLI::IsMember({"old", "new", "modern"}))
+                     "same for Camera Raw 6.7 and later; lrtemplate: the other way, Camera Raw "
+                     ".xmp presets into .lrtemplate presets for Lightroom 4 to 6, leaving behind "
+                     "(and reporting) what those cannot hold")
+        ->check(CLI::IsMember({"old", "new", "modern", "lrtemplate"}))
         ->capture_default_str();
     convertCommand
         ->add_option("--code-page", codePageName,
@@ -149,7 +152,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         ->capture_default_str();
     convertCommand
         ->add_option("-o,--output", convert.destinationFolder,
-                     "the folder that receives the .xmp files (it must exist unless --mkdir)")
+                     "the folder that receives the converted files, .xmp (.lrtemplate with "
+                     "--flavour lrtemplate); it must exist unless --mkdir")
         ->required()
         ->type_name("DEST_DIR");
     convertCommand->add_flag("--mkdir", convert.makeDestination,
@@ -233,9 +237,10 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         if (inputArguments.empty() && filesFrom.empty()) {
             return UsageError(err, "convert: no preset, folder or archive given");
         }
-        convert.output = flavourName == "old"   ? Output::Old
-                         : flavourName == "new" ? Output::New
-                                                : Output::Modern;
+        convert.output = flavourName == "old"          ? Output::Old
+                         : flavourName == "new"        ? Output::New
+                         : flavourName == "lrtemplate" ? Output::Lrtemplate
+                                                       : Output::Modern;
         convert.codePage = codePageName == "936" ? CodePage::Chinese936() : SystemCodePage();
         convert.existing = existingName == "skip"     ? Existing::Skip
                            : existingName == "rename" ? Existing::Rename

@@ -1,5 +1,6 @@
 #include "engine/conversion.h"
 
+#include "engine/lrtemplate/lrtemplate_conversion.h"
 #include "engine/modern/modern_conversion.h"
 #include "engine/templates/template_conversion.h"
 #include "engine/text/text.h"
@@ -8,8 +9,8 @@
 
 namespace morvane {
 
-// A template output is small: it is made whole in the first step. The modern output is read
-// in the first step and made in the second.
+// A template output (and an .lrtemplate) is small: it is made whole in the first step. The
+// modern output is read in the first step and made in the second.
 struct Conversion::Prepared {
     // The preset's text read from its code page into UTF-8, when it had to be: the output
     // below may hold views of it.
@@ -27,6 +28,8 @@ std::variant<Converted, ModernConversion> Prepare(Output output, std::string_vie
         return ConvertWithTemplate(Flavour::Old, sourceBytes, options.codePage, options.wantReport);
     case Output::New:
         return ConvertWithTemplate(Flavour::New, sourceBytes, options.codePage, options.wantReport);
+    case Output::Lrtemplate:
+        return ConvertToLrtemplate(sourceBytes, options.fallbackTitle, options.wantReport);
     case Output::Modern:
         break;
     }
@@ -36,6 +39,14 @@ std::variant<Converted, ModernConversion> Prepare(Output output, std::string_vie
 }
 
 } // namespace
+
+std::string_view SourceExtension(Output output) {
+    return output == Output::Lrtemplate ? ".xmp" : ".lrtemplate";
+}
+
+std::string_view OutputExtension(Output output) {
+    return output == Output::Lrtemplate ? ".lrtemplate" : ".xmp";
+}
 
 Conversion::Conversion(Output output, std::string_view sourceBytes,
                        const ConversionOptions& options)

@@ -18,11 +18,17 @@
 // file; reading and writing them is the caller's.
 namespace morvane {
 
-// The three outputs: two fixed templates filled in from the preset's lines (`Old` for older
+// The outputs: two fixed templates filled in from the preset's lines (`Old` for older
 // Camera Raw, settings version 6.5 and process version 5.7, both overridable; `New` for
-// Camera Raw 6.7 and later, 7.0 and 6.7 fixed), and `Modern`, a preset for current Camera Raw
-// holding every setting of the preset's table.
-enum class Output { Old, New, Modern };
+// Camera Raw 6.7 and later, 7.0 and 6.7 fixed), `Modern`, a preset for current Camera Raw
+// holding every setting of the preset's table; and the other way, `Lrtemplate`, a develop
+// preset for Lightroom 4 to 6 made from a Camera Raw settings preset (.xmp).
+enum class Output { Old, New, Modern, Lrtemplate };
+
+// The file name extension of the presets an output is made from (".lrtemplate", or ".xmp" for
+// `Lrtemplate`), and of the files it makes.
+std::string_view SourceExtension(Output output);
+std::string_view OutputExtension(Output output);
 
 // What became of a source preset's settings in a conversion.
 struct ConversionReport {
@@ -84,8 +90,9 @@ using ByteSink = std::function<void(std::string_view)>;
 // over as it is made (a preset of a million settings is never held whole in memory).
 class Conversion {
 public:
-    // Reads the preset. Throws PresetFormatError when the modern output meets a source that
-    // is no readable develop preset; the template outputs take any bytes. The source's bytes
+    // Reads the preset. Throws PresetFormatError when the modern or .lrtemplate output meets a
+    // source that is no readable develop preset (NotADevelopPreset when it is a preset of
+    // another kind); the template outputs take any bytes. The source's bytes
     // must outlive the conversion; the options are read here only.
     Conversion(Output output, std::string_view sourceBytes, const ConversionOptions& options);
     Conversion(Conversion&&) noexcept;

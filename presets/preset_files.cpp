@@ -13,8 +13,10 @@ CodePage SystemCodePage() {
     return CodePage(SystemLeadBytes());
 }
 
-std::string DestinationFor(std::string_view folder, std::string_view presetName) {
-    return JoinPath(folder, ChangeExt(presetName, ".xmp", NativePathStyle(), FileNameCodePage()));
+std::string DestinationFor(std::string_view folder, std::string_view presetName,
+                           std::string_view outputExtension) {
+    return JoinPath(folder,
+                    ChangeExt(presetName, outputExtension, NativePathStyle(), FileNameCodePage()));
 }
 
 ConversionReport ConvertPresetFile(Output output, const std::string& sourcePath,

@@ -19,10 +19,18 @@ public:
     PresetReadError(const std::string& fullPath, const std::string& reason);
 };
 
-// A source file that reads well but is no develop preset (a print or web template, say).
+// A source file that reads well but is no develop preset (a print or web template, a
+// profile, say).
 class NotADevelopPresetFile : public PresetReadError {
 public:
-    using PresetReadError::PresetReadError;
+    NotADevelopPresetFile(const std::string& fullPath, const std::string& reason)
+        : PresetReadError(fullPath, reason), reason_(reason) {}
+
+    // What it is instead, without the file's name.
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string reason_;
 };
 
 // The code page the system uses for 8-bit text: the presets' contents, unless told otherwise.
@@ -37,8 +45,10 @@ inline CodePage FileNameCodePage() {
 }
 
 // Where the preset file named `presetName` is written in `folder`: the folder text as typed,
-// a delimiter unless it ends in one, and the name with its extension replaced by ".xmp".
-std::string DestinationFor(std::string_view folder, std::string_view presetName);
+// a delimiter unless it ends in one, and the name with its extension replaced by
+// `outputExtension`.
+std::string DestinationFor(std::string_view folder, std::string_view presetName,
+                           std::string_view outputExtension = ".xmp");
 
 // Reads the source file, converts it and writes the result under `destinationPath`, replacing
 // any file of that name. The preset's file name (without extension) stands in for a missing

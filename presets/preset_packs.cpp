@@ -15,10 +15,8 @@
 namespace morvane {
 namespace {
 
-constexpr std::string_view kPresetExtension = ".lrtemplate";
-
-bool IsPresetName(std::string_view name) {
-    return LowerAscii(ExtOf(name, NativePathStyle(), FileNameCodePage())) == kPresetExtension;
+bool IsPresetName(std::string_view name, std::string_view extension) {
+    return LowerAscii(ExtOf(name, NativePathStyle(), FileNameCodePage())) == extension;
 }
 
 // The archive's name less its extension made a folder name that stays inside the destination:
@@ -80,7 +78,7 @@ private:
             }
             if (isFolder) {
                 subfolders.emplace_back(name);
-            } else if (IsPresetName(name)) {
+            } else if (IsPresetName(name, options_.presetExtension)) {
                 gathered_.presets.push_back({JoinPath(folder, name),
                                              JoinPath(folder, name),
                                              {},
@@ -132,7 +130,7 @@ private:
             const auto slash = member->find_last_of(delimiters);
             const std::string name =
                 slash == std::string::npos ? *member : member->substr(slash + 1);
-            if (!IsPresetName(name)) {
+            if (!IsPresetName(name, options_.presetExtension)) {
                 continue;
             }
             const std::string inside = slash == std::string::npos ? "" : member->substr(0, slash);
@@ -191,8 +189,10 @@ std::vector<std::string> ListPresetNames(const std::string& folder) {
     return names;
 }
 
-std::size_t PresetsInSubfolders(const std::string& folder, const CodePage& codePage) {
-    const std::vector<PresetInput> tree = GatherPresets({folder}, {codePage, true}).presets;
+std::size_t PresetsInSubfolders(const std::string& folder, const CodePage& codePage,
+                                std::string_view presetExtension) {
+    const std::vector<PresetInput> tree =
+        GatherPresets({folder}, {codePage, true, presetExtension}).presets;
     return static_cast<std::size_t>(std::count_if(tree.begin(), tree.end(), [](const auto& preset) {
         return !preset.relativeFolder.empty();
     }));

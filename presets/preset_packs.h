@@ -3,6 +3,7 @@
 #include "engine/text/code_page.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Finding the presets a run or the window is given: in files, folders (their own presets, or
@@ -37,6 +38,9 @@ struct GatherOptions {
     CodePage archiveCodePage;
     // Folders stand for their whole tree, archives always do.
     bool recursive = false;
+    // The extension of the presets looked for (in either case): Lightroom's, or ".xmp" for
+    // Camera Raw's.
+    std::string_view presetExtension = ".lrtemplate";
 };
 
 // What a run's inputs stand for: their presets, and the inputs (or parts of them) that could
@@ -53,7 +57,8 @@ struct GatheredPresets {
 GatheredPresets GatherPresets(const std::vector<std::string>& inputs, const GatherOptions& options);
 
 // How many presets the subfolders of `folder` hold, for the hint that --recursive finds them.
-std::size_t PresetsInSubfolders(const std::string& folder, const CodePage& codePage);
+std::size_t PresetsInSubfolders(const std::string& folder, const CodePage& codePage,
+                                std::string_view presetExtension = ".lrtemplate");
 
 // The file names of the presets directly in `folder`, in the order the file system yields
 // them, as the window lists them: empty when it is no folder or cannot be read.

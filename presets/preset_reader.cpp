@@ -7,12 +7,13 @@
 
 namespace morvane {
 
-std::string ReasonToSkipByName(const PresetInput& preset) {
+std::string ReasonToSkipByName(const PresetInput& preset, std::string_view presetExtension) {
     if (preset.name.starts_with("._")) {
         return "a macOS resource file, not a preset";
     }
-    if (preset.named && !LowerAscii(preset.name).ends_with(".lrtemplate")) {
-        return "not a .lrtemplate file";
+    if (preset.named && !LowerAscii(preset.name).ends_with(presetExtension)) {
+        return (presetExtension == ".xmp" ? "not an " : "not a ") + std::string(presetExtension) +
+               " file";
     }
     return {};
 }

@@ -13,9 +13,10 @@ namespace morvane {
 class ArchiveReader;
 
 // Why a preset is passed over without reading it: not a develop preset by its name (a macOS
-// resource file, a file named on the command line that is no .lrtemplate); empty when its
-// bytes must tell.
-std::string ReasonToSkipByName(const PresetInput& preset);
+// resource file, a file named on the command line without the presets' extension); empty when
+// its bytes must tell.
+std::string ReasonToSkipByName(const PresetInput& preset,
+                               std::string_view presetExtension = ".lrtemplate");
 
 // A preset's bytes, owned: its file's, or its archive member's.
 struct PresetBytes {
