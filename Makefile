@@ -87,7 +87,7 @@ bench: deps
 # reader with the conversion for current Camera Raw with libFuzzer, each for
 # FUZZ_SECONDS (30 by default; e.g. make fuzz FUZZ_SECONDS=3600 for a long run).
 FUZZ_SECONDS ?= 30
-FUZZERS = line_split text convert modern
+FUZZERS = line_split text convert modern lrtemplate
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo $(STRICT) -DMORVANE_BUILD_FUZZERS=ON \
 	    -DMORVANE_BUILD_TESTS=OFF -DMORVANE_BUILD_UI=OFF

@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Cross-builds the archive library (libarchive) for 64-bit Windows, statically, from Debian's
 # own source package, with the LZMA library (liblzma, for 7z and .tar.xz) from Debian's xz-utils
-# source the same way and zlib (for zip) from Debian's MinGW-w64 package. Debian ships no
-# Windows build of either. The source comes through apt like any Debian package: a list of source
+# source the same way and zlib (for zip) from Debian's MinGW-w64 package; and the XML parser
+# (expat, which reads .xmp presets) from Debian's expat source. Debian ships no Windows build
+# of any of them. The source comes through apt like any Debian package: a list of source
 # entries of our own, handed to apt-get by its options, so the machine's lists stay untouched.
-# Installs into build-mingw/archive (lib/libarchive.a, lib/liblzma.a, include/archive.h); does
-# nothing when that is already built.
+# Installs into build-mingw/archive (lib/libarchive.a, lib/liblzma.a, lib/libexpat.a and their
+# headers); does nothing when that is already built.
 # Usage: scripts/build-windows-archive.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 work="$PWD/build-mingw/archive-source"
 prefix="$PWD/build-mingw/archive"
 if [ -f "$prefix/lib/libarchive.a" ] && [ -f "$prefix/lib/liblzma.a" ] &&
-    [ -f "$prefix/include/archive.h" ]; then
+    [ -f "$prefix/include/archive.h" ] && [ -f "$prefix/lib/libexpat.a" ]; then
     exit 0
 fi
 
@@ -32,14 +33,15 @@ echo "deb-src $mirror $suite $components" >"$work/sources.list"
 apt_options=(-o Dir::Etc::SourceList="$work/sources.list" -o Dir::Etc::SourceParts=/dev/null
     -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache"
     -o APT::Sandbox::User=root -o Debug::NoLocking=1)
-echo "Fetching the Debian sources of the archive and LZMA libraries ($suite)..."
+echo "Fetching the Debian sources of the archive, LZMA and XML libraries ($suite)..."
 apt-get "${apt_options[@]}" -qq update
-(cd "$work" && apt-get "${apt_options[@]}" -qq source --download-only libarchive xz-utils \
+(cd "$work" && apt-get "${apt_options[@]}" -qq source --download-only libarchive xz-utils expat \
     >/dev/null)
 # apt has checked the files against the release's signed index; dpkg-source's own check of the
 # maintainer's signature needs a keyring this machine need not have.
 dpkg-source -x "$work"/libarchive_*.dsc "$work/libarchive" >/dev/null 2>&1
 dpkg-source -x "$work"/xz-utils_*.dsc "$work/xz-utils" >/dev/null 2>&1
+dpkg-source -x "$work"/expat_*.dsc "$work/expat" >/dev/null 2>&1
 
 # The generated files are used as shipped: the autotools never run again.
 make_options=(ACLOCAL=true AUTOCONF=true AUTOHEADER=true AUTOMAKE=true)
@@ -55,6 +57,24 @@ configure() {
     (cd "$work/$name-build" && "../$name/configure" "${cross[@]}" "$@" >configure.log 2>&1) ||
         { tail -n 30 "$work/$name-build/configure.log"; exit 1; }
 }
+
+echo "Cross-building the XML parser (expat) for Windows..."
+# Its own CMake build, with this project's cross toolchain; without document types, which
+# the program refuses in any case (and whose switch the Debian patches read as a number).
+cmake -S "$work/expat/expat" -B "$work/expat-build" \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF \
+    -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF \
+    -DEXPAT_BUILD_PKGCONFIG=OFF -DEXPAT_DTD=OFF >"$work/expat.log" 2>&1 &&
+    cmake --build "$work/expat-build" -j"$(nproc)" >>"$work/expat.log" 2>&1 &&
+    cmake --install "$work/expat-build" >>"$work/expat.log" 2>&1 ||
+    { tail -n 30 "$work/expat.log"; exit 1; }
+cp "$work/expat/expat/COPYING" "$prefix/COPYING.expat"
+if [ -f "$prefix/lib/libarchive.a" ] && [ -f "$prefix/lib/liblzma.a" ] &&
+    [ -f "$prefix/include/archive.h" ]; then
+    rm -rf "$work"
+    exit 0
+fi
 
 echo "Cross-building the LZMA library (7z) for Windows..."
 configure xz-utils --disable-xz --disable-xzdec --disable-lzmadec --disable-lzmainfo \

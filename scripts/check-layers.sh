@@ -19,7 +19,7 @@ forbid presets 'cli|ui)/' "presets includes a layer above it"
 forbid cli 'ui)/' "the command line includes the window"
 # The engine's public face is engine/*.h and engine/text/; its inner folders are its own.
 for layer in platform presets cli ui; do
-    forbid "$layer" 'engine/(lua|modern|templates))/' "$layer includes the engine's inner headers"
+    forbid "$layer" 'engine/(lua|modern|templates|xmp|lrtemplate))/' "$layer includes the engine's inner headers"
 done
 threads=$(grep -rlE "std::thread|condition_variable" engine presets cli platform ui || true)
 if [[ $threads != "platform/ordered_pipeline.h" ]]; then

@@ -10,6 +10,7 @@ packages=(
     fonts-wqy-microhei
     libexpat1-dev libarchive-dev nlohmann-json3-dev
     clang clang-format libclang-rt-14-dev
+    lua5.1
 )
 
 # --windows adds what the Windows cross build and its run under Wine need.

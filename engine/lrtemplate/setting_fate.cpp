@@ -23,7 +23,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kPresetTe
 
 // Settings of Camera Raw versions after Lightroom 6, and why each stays behind.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kNewerSettings = {{
-    {"Texture", "Texture (Camera Raw 11.3 and later), which Lightroom 4 to 6 has not"},
+    {"Texture", "a setting of Camera Raw 11.3 and later, which Lightroom 4 to 6 has not"},
     {"OverrideLookVignette",
      "whether the vignette stands in for a look's (Camera Raw 10.3 and later): Lightroom 4 "
      "to 6 has no looks"},

@@ -1,0 +1,197 @@
+// Camera Raw presets converted back into Lightroom 4 to 6 presets.
+#include "engine/conversion.h"
+#include "engine/lua/lua_reader.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+#include <string>
+
+namespace morvane {
+namespace {
+
+const std::string kData = MORVANE_TEST_DATA "/lrtemplate/";
+
+// A preset of Camera Raw's form holding `attributes` and `elements`.
+std::string Xmp(std::string_view attributes, std::string_view elements = "") {
+    return std::string(R"(<x:xmpmeta xmlns:x="adobe:ns:meta/">
+ <rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
+  <rdf:Description rdf:about="" xmlns:crs="http://ns.adobe.com/camera-raw-settings/1.0/"
+   )") + std::string(attributes) +
+           ">\n" + std::string(elements) + "  </rdf:Description>\n </rdf:RDF>\n</x:xmpmeta>\n";
+}
+
+Converted ToLrtemplate(std::string_view xmp) {
+    return Convert(Output::Lrtemplate, xmp, {.fallbackTitle = "From its file", .wantReport = true});
+}
+
+bool Has(const std::vector<std::string>& notes, std::string_view start) {
+    return std::any_of(notes.begin(), notes.end(),
+                       [start](const std::string& note) { return note.starts_with(start); });
+}
+
+// The made ids, which come from a hash of the preset, as "ID".
+std::string WithoutMadeIds(const std::string& text) {
+    return std::regex_replace(text, std::regex(R"(\b(id|CorrectionID|MaskID) = "[0-9A-F-]{36}")"),
+                              "$1 = \"ID\"");
+}
+
+TEST(Lrtemplate, WritesThePresetAsLightroomWritesOne) {
+    const Converted converted = ToLrtemplate(test::ReadFile(kData + "gradient.xmp"));
+    EXPECT_EQ(WithoutMadeIds(converted.bytes), test::ReadFile(kData + "gradient.lrtemplate"));
+    // Lua reads it back, with a title and settings.
+    const LuaDocument document = ReadLuaPreset(converted.bytes);
+    EXPECT_EQ(document.Root().Find("title")->Text(), "Warm & \"soft\"");
+    // Made ids are upper-case version 4 UUIDs, one of its own for each.
+    const std::regex uuid(
+        R"("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}")");
+    EXPECT_EQ(
+        std::distance(std::sregex_iterator(converted.bytes.begin(), converted.bytes.end(), uuid),
+                      std::sregex_iterator()),
+        3);
+    EXPECT_EQ(ToLrtemplate(test::ReadFile(kData + "gradient.xmp")).bytes, converted.bytes);
+}
+
+TEST(Lrtemplate, ReadsEachValueBackAsLightroomWritesIt) {
+    struct Case {
+        const char* attribute;
+        const char* line;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {R"(crs:Tint="+10")", "\tTint = 10,\n"},
+             {R"(crs:Exposure2012="-0.50")", "\tExposure2012 = -0.5,\n"},
+             {R"(crs:SharpenRadius="+1.0")", "\tSharpenRadius = 1,\n"},
+             {R"(crs:Contrast2012="-0")", "\tContrast2012 = 0,\n"},
+             {R"(crs:CropTop="1e-3")", "\tCropTop = 0.001,\n"},
+             {R"(crs:CropLeft="0.123456789012")", "\tCropLeft = 0.123456789012,\n"},
+             {R"(crs:AutoTone="False")", "\tAutoTone = false,\n"},
+             {R"(crs:ProcessVersion="10.0" crs:Shadows2012="+5")",
+              "\tProcessVersion = \"10.0\",\n"},
+             {R"(crs:LensProfileDigest="12345")", "\tLensProfileDigest = \"12345\",\n"},
+             {R"(crs:WhiteBalance="As Shot")", "\tWhiteBalance = \"As Shot\",\n"},
+             {R"(crs:Grain="0x10")", "\tGrain = \"0x10\",\n"},
+             {R"(crs:Weird-Name.x="1")", "\t[\"Weird-Name.x\"] = 1,\n"},
+             {R"(crs:LensProfileName="a\b&#10;c&#127;2")",
+              "\tLensProfileName = \"a\\\\b\\nc\\1272\",\n"},
+         }) {
+        const std::string bytes = ToLrtemplate(Xmp(c.attribute)).bytes;
+        EXPECT_NE(bytes.find(c.line), std::string::npos) << c.attribute << "\n" << bytes;
+        EXPECT_NO_THROW(ReadLuaPreset(bytes)) << c.attribute;
+    }
+}
+
+TEST(Lrtemplate, ReadsEveryFormRdfGivesAValue) {
+    // A value written as an element; a list as a Bag; list items that are structures written
+    // with rdf:parseType; an rdf:RDF without x:xmpmeta around it.
+    const std::string xmp = R"(<rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"
+    xmlns:crs="http://ns.adobe.com/camera-raw-settings/1.0/">
+ <rdf:Description rdf:about="">
+  <crs:Exposure2012>+0.45</crs:Exposure2012>
+  <crs:RetouchAreas><rdf:Bag><rdf:li>a 1</rdf:li><rdf:li>b</rdf:li></rdf:Bag></crs:RetouchAreas>
+  <crs:PaintBasedCorrections><rdf:Seq><rdf:li rdf:parseType="Resource">
+   <crs:What>Correction</crs:What><crs:LocalExposure2012>0.250000</crs:LocalExposure2012>
+   <crs:CorrectionMasks><rdf:Seq><rdf:li crs:What="Mask/Paint" crs:Radius="0.1">
+    <crs:Dabs><rdf:Seq><rdf:li>d 0.5 0.5</rdf:li></rdf:Seq></crs:Dabs>
+   </rdf:li></rdf:Seq></crs:CorrectionMasks>
+  </rdf:li></rdf:Seq></crs:PaintBasedCorrections>
+ </rdf:Description>
+</rdf:RDF>)";
+    const std::string bytes = ToLrtemplate(xmp).bytes;
+    for (const char* line :
+         {"\t\t\tExposure2012 = 0.45,\n", "\t\t\t\t\"a 1\",\n",
+          "\t\t\t\t\tLocalExposure2012 = 0.25,\n", "\t\t\t\t\t\t\tRadius = 0.1,\n",
+          "\t\t\t\t\t\t\t\t\"d 0.5 0.5\",\n", "\ttitle = \"From its file\",\n"}) {
+        EXPECT_NE(bytes.find(line), std::string::npos) << line << bytes;
+    }
+}
+
+TEST(Lrtemplate, LeavesBehindWhatLightroom4To6CannotHoldAndSaysWhy) {
+    const Converted converted = ToLrtemplate(Xmp(
+        R"(crs:Texture="+20" crs:SplitToningShadowHue="200" crs:ColorGradeMidtoneHue="30"
+        crs:RGBTable="AB" crs:Table_AB="data" crs:Copyright="Me" crs:Description="")",
+        R"(<crs:Group><rdf:Alt><rdf:li xml:lang="x-default">Mine</rdf:li></rdf:Alt></crs:Group>
+        <crs:Look><rdf:Description crs:Name="Velvia" crs:Amount="1"/></crs:Look>
+        <crs:MaskGroupBasedCorrections><rdf:Seq><rdf:li><rdf:Description crs:What="Correction"/>
+        </rdf:li></rdf:Seq></crs:MaskGroupBasedCorrections>
+        <crs:CircularGradientBasedCorrections><rdf:Seq><rdf:li><rdf:Description
+         crs:What="Correction"><crs:CorrectionRangeMask crs:Type="2" crs:LumMin="0.2"/>
+        </rdf:Description></rdf:li></rdf:Seq></crs:CircularGradientBasedCorrections>
+        <crs:ToneCurvePV2012Red><rdf:Seq/></crs:ToneCurvePV2012Red>
+        <crs:ToneCurvePV2012><rdf:Seq><rdf:li>0 0</rdf:li></rdf:Seq></crs:ToneCurvePV2012>)"));
+    const auto& behind = converted.report.leftBehind;
+    for (const char* name :
+         {"Texture (", "ColorGradeMidtoneHue (Color Grading's midtones", "RGBTable (", "Table_AB (",
+          "Copyright (", "Group (an .lrtemplate holds no group", "Look (a profile's look",
+          "MaskGroupBasedCorrections (",
+          "CircularGradientBasedCorrections's CorrectionRangeMask (a range mask",
+          "ToneCurvePV2012Red (an empty list", "ToneCurvePV2012 (a point curve"}) {
+        EXPECT_TRUE(Has(behind, name)) << name;
+    }
+    EXPECT_FALSE(Has(behind, "Description"));
+    // Split toning, which holds Color Grading's shadows and highlights, is carried.
+    EXPECT_NE(converted.bytes.find("SplitToningShadowHue = 200,"), std::string::npos);
+    for (const char* gone :
+         {"Texture", "ColorGrade", "RGBTable", "Look", "MaskGroup", "Range", "Copyright", "Mine"}) {
+        EXPECT_EQ(converted.bytes.find(gone), std::string::npos) << gone;
+    }
+}
+
+TEST(Lrtemplate, RefusesWhatIsNoSettingsPresetSayingWhat) {
+    struct Case {
+        std::string xmp;
+        bool notAPreset;
+        const char* reason;
+    };
+    const std::string deep = [] {
+        std::string nested;
+        for (int i = 0; i < 100; ++i) {
+            nested += "<a>";
+        }
+        return nested;
+    }();
+    for (const Case& c : std::initializer_list<Case>{
+             {Xmp(R"(crs:PresetType="Look" crs:Exposure2012="1")"), true, "a profile"},
+             {Xmp(R"(crs:Version="17.0" crs:HasSettings="True")",
+                  R"(<crs:Look crs:Name="Velvia"/>)"),
+              true, "nothing in it that Lightroom 4 to 6 can hold: it sets only Look"},
+             {R"(<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF
+                  xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"><rdf:Description
+                  xmlns:dc="http://purl.org/dc/elements/1.1/" dc:format="image/jpeg"/>
+                  </rdf:RDF></x:xmpmeta>)",
+              true, "no Camera Raw settings"},
+             {"s = { }", false, "not well-formed XML"},
+             {R"(<!DOCTYPE x [<!ENTITY a "aaaa"><!ENTITY b "&a;&a;&a;">]><x>&b;</x>)", false,
+              "document type"},
+             {deep, false, "nested deeper"},
+             {"<preset/>", false, "no XMP packet"},
+         }) {
+        try {
+            ToLrtemplate(c.xmp);
+            ADD_FAILURE() << c.reason;
+        } catch (const NotADevelopPreset& error) {
+            EXPECT_TRUE(c.notAPreset) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+        } catch (const PresetFormatError& error) {
+            EXPECT_FALSE(c.notAPreset) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(Lrtemplate, GoingForwardAgainGivesCameraRawTheSameSettings) {
+    const std::string xmp = test::ReadFile(kData + "gradient.xmp");
+    const std::string again =
+        Convert(Output::Modern, ToLrtemplate(xmp).bytes, {.group = "Weddings"}).bytes;
+    for (const char* same :
+         {"crs:Tint=\"+10\"", "crs:Exposure2012=\"+0.45\"", "crs:SharpenRadius=\"+1.0\"",
+          "crs:ProcessVersion=\"6.7\"", "crs:CameraProfileDigest=\"0123456789\"",
+          "crs:LocalSaturation=\"0.469260\"", "crs:LocalToningHue=\"196.688004\"",
+          "crs:FullY=\"-0.287091\"", "<rdf:li>128, 116</rdf:li>", "crs:ConvertToGrayscale=\"True\"",
+          "crs:UUID=\"0123456789ABCDEF0123456789ABCDEF\"", "Warm &amp; &quot;soft&quot;",
+          "<rdf:li xml:lang=\"x-default\">Weddings</rdf:li>", "crs:Type=\"0\""}) {
+        EXPECT_NE(again.find(same), std::string::npos) << same << "\n" << again;
+    }
+}
+
+} // namespace
+} // namespace morvane
