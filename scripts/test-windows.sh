@@ -74,7 +74,14 @@ smoke() {
             cmp "$out_win/$name.xmp" "$out_native/$name.xmp"
         done
     done
-    echo "  morvane-cli.exe: $# example presets converted in both flavours, identical to Linux"
+    # And the other way: a Camera Raw preset back into a Lightroom preset.
+    "${locale[@]}" wine "$build/cli/morvane-cli.exe" convert --flavour lrtemplate \
+        -o "$out_win" tests/data/lrtemplate/gradient.xmp >/dev/null 2>&1
+    "$native_cli" convert --flavour lrtemplate -o "$out_native" \
+        tests/data/lrtemplate/gradient.xmp >/dev/null 2>&1
+    cmp "$out_win/gradient.lrtemplate" "$out_native/gradient.lrtemplate"
+    echo "  morvane-cli.exe: $# example presets converted in both flavours, and a Camera Raw" \
+        "preset back to .lrtemplate, identical to Linux"
     rm -rf "$out_win" "$out_native"
 }
 

@@ -19,20 +19,29 @@ struct LuaTextValue {
     // A table's fields: all named, or all positional (their names empty).
     std::vector<LuaTextField> fields;
 
-    static LuaTextValue Boolean(bool value) {
-        return {Kind::Boolean, value ? "true" : "false", {}};
-    }
-    static LuaTextValue Number(std::string text) { return {Kind::Number, std::move(text), {}}; }
-    static LuaTextValue String(std::string text) { return {Kind::String, std::move(text), {}}; }
-    static LuaTextValue Table(std::vector<LuaTextField> fields) {
-        return {Kind::Table, {}, std::move(fields)};
-    }
+    static LuaTextValue Boolean(bool value);
+    static LuaTextValue Number(std::string text);
+    static LuaTextValue String(std::string text);
+    static LuaTextValue Table(std::vector<LuaTextField> fields);
 };
 
 struct LuaTextField {
     std::string name;
     LuaTextValue value;
 };
+
+inline LuaTextValue LuaTextValue::Boolean(bool value) {
+    return {Kind::Boolean, value ? "true" : "false", {}};
+}
+inline LuaTextValue LuaTextValue::Number(std::string text) {
+    return {Kind::Number, std::move(text), {}};
+}
+inline LuaTextValue LuaTextValue::String(std::string text) {
+    return {Kind::String, std::move(text), {}};
+}
+inline LuaTextValue LuaTextValue::Table(std::vector<LuaTextField> fields) {
+    return {Kind::Table, {}, std::move(fields)};
+}
 
 // "`name` = `value`" and a line end: the whole of a preset file whose value is a table.
 std::string LuaAssignmentText(std::string_view name, const LuaTextValue& value);
