@@ -86,10 +86,14 @@ public:
         }
     }
 
-    // Whether the preset holds anything for Lightroom 4 to 6 beyond its process version.
-    bool HasSettings() const {
-        return std::any_of(settings_.begin(), settings_.end(),
-                           [](const auto& setting) { return setting.first != "ProcessVersion"; });
+    // Whether the preset is of use to Lightroom 4 to 6: it holds a setting beyond its process
+    // version, or that alone (a preset that brings photos to a process) and nothing left behind
+    // (a profile's look, say, which was its point).
+    bool IsOfUse() const {
+        const bool others =
+            std::any_of(settings_.begin(), settings_.end(),
+                        [](const auto& setting) { return setting.first != "ProcessVersion"; });
+        return others || (!settings_.empty() && leftBehindNames_.empty());
     }
 
     const std::vector<std::string>& LeftBehindNames() const { return leftBehindNames_; }
@@ -306,7 +310,7 @@ Converted ConvertToLrtemplate(std::string_view sourceBytes, std::string_view fal
     for (const XmpField& property : properties) {
         builder.Add(property);
     }
-    if (!builder.HasSettings()) {
+    if (!builder.IsOfUse()) {
         std::string reason = "nothing in it that Lightroom 4 to 6 can hold";
         const auto& behind = builder.LeftBehindNames();
         for (std::size_t i = 0; i < behind.size(); ++i) {

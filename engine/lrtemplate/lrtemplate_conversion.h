@@ -12,7 +12,8 @@ namespace morvane {
 // preset's group) is left behind and, when asked, reported with the reason. `fallbackTitle`
 // names a preset without a name of its own. Throws PresetFormatError for bytes that are no
 // XMP packet, NotADevelopPreset for one that is no settings preset (a profile, other metadata)
-// or holds nothing Lightroom 4 to 6 can use.
+// or holds nothing Lightroom 4 to 6 can use (no setting, or only a process version beside
+// what is left behind).
 Converted ConvertToLrtemplate(std::string_view sourceBytes, std::string_view fallbackTitle,
                               bool wantReport);
 

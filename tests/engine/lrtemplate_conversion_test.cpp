@@ -65,8 +65,8 @@ TEST(Lrtemplate, ReadsEachValueBackAsLightroomWritesIt) {
              {R"(crs:CropTop="1e-3")", "\tCropTop = 0.001,\n"},
              {R"(crs:CropLeft="0.123456789012")", "\tCropLeft = 0.123456789012,\n"},
              {R"(crs:AutoTone="False")", "\tAutoTone = false,\n"},
-             {R"(crs:ProcessVersion="10.0" crs:Shadows2012="+5")",
-              "\tProcessVersion = \"10.0\",\n"},
+             // A preset may set the process version alone: it brings photos to that process.
+             {R"(crs:ProcessVersion="10.0")", "\tProcessVersion = \"10.0\",\n"},
              {R"(crs:LensProfileDigest="12345")", "\tLensProfileDigest = \"12345\",\n"},
              {R"(crs:WhiteBalance="As Shot")", "\tWhiteBalance = \"As Shot\",\n"},
              {R"(crs:Grain="0x10")", "\tGrain = \"0x10\",\n"},
@@ -151,7 +151,7 @@ TEST(Lrtemplate, RefusesWhatIsNoSettingsPresetSayingWhat) {
     }();
     for (const Case& c : std::initializer_list<Case>{
              {Xmp(R"(crs:PresetType="Look" crs:Exposure2012="1")"), true, "a profile"},
-             {Xmp(R"(crs:Version="17.0" crs:HasSettings="True")",
+             {Xmp(R"(crs:Version="17.0" crs:ProcessVersion="15.4" crs:HasSettings="True")",
                   R"(<crs:Look crs:Name="Velvia"/>)"),
               true, "nothing in it that Lightroom 4 to 6 can hold: it sets only Look"},
              {R"(<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF
