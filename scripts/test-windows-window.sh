@@ -342,4 +342,19 @@ diff -r -q "$expected/胶片包" "$work/d/输出/胶片包" >/dev/null ||
     fail "opened with a zip, its presets differ from the Linux build's"
 rm -rf "$expected"
 echo "  opened with a broken preset and a zip, it converts the zip's presets and names the broken one"
+
+# Files dropped on the window (WM_DROPFILES, as the shell sends it): a preset is converted keeping
+# every setting, with the closing box; a folder fills the upper box and lists its presets.
+rm -rf "$work/d/输出"/*
+dropped=$(cd "$work/d/预设" && ls -- *.lrtemplate | grep -v '^坏' | head -1)
+(cd "$work/d" && probe drop Morvane "预设\\$dropped") || fail "dropping a preset"
+expect_info_box "转换全部完成：转换 1 个，跳过 0 个（不是修改照片预设）"
+[ -f "$work/d/输出/${dropped%.lrtemplate}.xmp" ] || fail "a dropped preset wrote: $(ls "$work/d/输出")"
+mkdir -p "$work/d/拖入"
+cp "$work/d/预设/$dropped" "$work/d/拖入/"
+(cd "$work/d" && probe drop Morvane 拖入) || fail "dropping a folder"
+wait_for_items "$dropped"
+edit1=$(control_line '^control 102\|' | cut -d'|' -f5)
+[[ $edit1 == *'\拖入' ]] || fail "a dropped folder left Edit1 at: $edit1"
+echo "  files dropped on the window: a preset is converted with the closing box, a folder listed"
 echo "  Morvane.exe: ok"

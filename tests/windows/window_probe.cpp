@@ -8,6 +8,8 @@
 //                                          at most), asks the window so captioned ten times a
 //                                          second whether it answers; prints the longest wait
 //                                          and how many progress bar positions were seen
+//   morvane_window_probe drop CAPTION PATH...  drops the files on the window so captioned, as
+//                                          the shell does: WM_DROPFILES with their full paths
 // Output is UTF-8, one line per window or control:
 //   window CAPTION|CLASS|LEFT TOP RIGHT BOTTOM|CLIENT AREA LEFT TOP RIGHT BOTTOM
 //   control ID|CLASS|LEFT TOP RIGHT BOTTOM|STYLE|TEXT      (screen coordinates, style in hex)
@@ -20,8 +22,9 @@
 #include <string>
 #include <vector>
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
 #include <commctrl.h>
+#include <shlobj.h>
 
 namespace {
 
@@ -195,6 +198,45 @@ int Watch(const std::string& caption) {
     return seen ? 0 : 1;
 }
 
+// Drops files on a window of another process as the shell does: the block DragQueryFile reads
+// (a DROPFILES header, then the full paths, each ended by a null, and a null after the last)
+// placed in that process, posted as WM_DROPFILES. The window reads it, and frees it with
+// DragFinish, as it does the shell's.
+int Drop(const std::string& caption, const std::vector<std::string>& paths) {
+    const HWND window = FindWindowW(nullptr, WideFromUtf8(caption).c_str());
+    if (window == nullptr) {
+        return 1;
+    }
+    std::wstring names;
+    for (const std::string& path : paths) {
+        std::wstring full(32768, L'\0');
+        const DWORD length = GetFullPathNameW(
+            WideFromUtf8(path).c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        names.append(full.data(), length);
+        names.push_back(L'\0');
+    }
+    names.push_back(L'\0');
+    DROPFILES header{};
+    header.pFiles = sizeof header;
+    header.fWide = TRUE;
+    std::string block(reinterpret_cast<const char*>(&header), sizeof header);
+    block.append(reinterpret_cast<const char*>(names.data()), names.size() * sizeof(wchar_t));
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
+    if (process == nullptr) {
+        return 1;
+    }
+    void* placed =
+        VirtualAllocEx(process, nullptr, block.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    const bool written = placed != nullptr && WriteProcessMemory(process, placed, block.data(),
+                                                                 block.size(), nullptr) != 0;
+    CloseHandle(process);
+    return written && PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(placed), 0) != 0
+               ? 0
+               : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -212,8 +254,11 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == "watch") {
         return Watch(args[1]);
     }
+    if (args.size() >= 3 && args[0] == "drop") {
+        return Drop(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
+    }
     std::fputs("usage: morvane_window_probe windows | items CAPTION | rows CAPTION | type TEXT | "
-               "watch CAPTION\n",
+               "watch CAPTION | drop CAPTION PATH...\n",
                stderr);
     return 2;
 }

@@ -22,4 +22,17 @@ constexpr int DpiThatFits(int dpi, int clientWidth, int clientHeight, int frameW
     return fitting < 48 ? 48 : fitting;
 }
 
+// How much a window whose controls are placed by hand is shrunk (its controls and their fonts
+// with it) so that it fits the work area with its frame: 1 where it fits as it is, never less
+// than a half. The client area measures `clientWidth` by `clientHeight`; the frame adds
+// `frameWidth` and `frameHeight`.
+constexpr double ScaleThatFits(int clientWidth, int clientHeight, int frameWidth, int frameHeight,
+                               int workWidth, int workHeight) {
+    const double byWidth = static_cast<double>(workWidth - frameWidth) / clientWidth;
+    const double byHeight = static_cast<double>(workHeight - frameHeight) / clientHeight;
+    double scale = byWidth < byHeight ? byWidth : byHeight;
+    scale = scale < 1 ? scale : 1;
+    return scale < 0.5 ? 0.5 : scale;
+}
+
 } // namespace morvane

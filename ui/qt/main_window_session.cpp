@@ -2,11 +2,14 @@
 
 #include "ui/core/app_text.h"
 #include "ui/core/folder_memory.h"
+#include "ui/core/window_placement.h"
+#include "ui/qt/window_fit.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QScreen>
 
 namespace morvane {
 
@@ -31,6 +34,16 @@ MainWindowSession::MainWindowSession(const std::vector<std::string>& arguments)
     QGuiApplication::setApplicationName(title_);
     QCoreApplication::setApplicationVersion(QStringLiteral(MORVANE_VERSION));
     dialogs_.SetOwner(&form1_);
+    // At a high resolution on a small screen the window would be larger than the screen: it is
+    // drawn smaller, centred again.
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
+        const QRect workArea = screen->availableGeometry();
+        if (FitWithin(form1_, workArea) < 1) {
+            form1_.move(workArea.left() +
+                            CentredLeft(workArea.width(), form1_.width() + kUsualFrame.width()),
+                        workArea.top());
+        }
+    }
     form1_.show();
     // Presets or archives the program is opened with are converted as if dropped (a folder
     // alone is already in the upper box).

@@ -140,6 +140,10 @@ TEST(WindowPlacement, TheWindowFitsTheWorkAreaAtAnyResolution) {
     EXPECT_EQ(DpiThatFits(96, 931, 705, 16, 39, 1920, 1040), 96);
     EXPECT_EQ(DpiThatFits(96, 931, 705, 16, 39, 800, 560), 70);
     EXPECT_EQ(DpiThatFits(96, 931, 705, 16, 39, 200, 100), 48);
+    // The Qt window is shrunk instead, by the same measure.
+    EXPECT_EQ(ScaleThatFits(931, 705, 16, 39, 1920, 1040), 1);
+    EXPECT_NEAR(ScaleThatFits(931, 705, 16, 39, 853, 682), 0.899, 0.001);
+    EXPECT_EQ(ScaleThatFits(931, 705, 16, 39, 200, 100), 0.5);
 }
 
 TEST(WindowPlacement, CentresAndClampsAtTheLeftEdge) {
