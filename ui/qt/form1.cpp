@@ -32,14 +32,29 @@ public:
     }
 };
 
+// Chinese fonts, in the order they are preferred: NSimSun where Windows has it, else one the
+// system has.
+QStringList ChineseFamilies() {
+    return {QStringLiteral("NSimSun"),
+            QStringLiteral("SimSun"),
+            QStringLiteral("WenQuanYi Micro Hei"),
+            QStringLiteral("Noto Sans CJK SC"),
+            QStringLiteral("PingFang SC"),
+            QStringLiteral("Microsoft YaHei")};
+}
+
 QFont ButtonFont() {
     QFont font;
-    // NSimSun where Windows has it, else a Chinese font the system has.
-    font.setFamilies({QStringLiteral("NSimSun"), QStringLiteral("SimSun"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
-                      QStringLiteral("PingFang SC"), QStringLiteral("Microsoft YaHei")});
+    font.setFamilies(ChineseFamilies());
     font.setPixelSize(kButtonFontPixels);
     return font;
+}
+
+// The system's font, falling back on the buttons' Chinese fonts for the characters it lacks:
+// the boxes, the list and the memo draw Chinese whatever the system's own font holds.
+QFont ControlFont(QFont systemFont) {
+    systemFont.setFamilies(QStringList{systemFont.family()} + ChineseFamilies());
+    return systemFont;
 }
 
 QString FromUtf8(std::string_view text) {
@@ -63,6 +78,7 @@ TForm1::TForm1(Dialogs& dialogs, FolderDefaults defaults, const QString& applica
       logic_(*this, dialogs, std::move(defaults)),
       inputMethod_(std::string(kPreferredInputMethod)) {
     ui_->setupUi(this);
+    setFont(ControlFont(font()));
     setWindowTitle(applicationTitle);
     QStringList help;
     for (const std::string_view line : kHelpLines) {

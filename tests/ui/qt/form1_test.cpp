@@ -107,6 +107,11 @@ TEST_F(Form1Test, LayoutMatchesTheStoredForm) {
             EXPECT_TRUE(button->font().families().startsWith(QStringLiteral("NSimSun")));
             EXPECT_EQ(button->font().pixelSize(), kButtonFontPixels);
             EXPECT_EQ(button->palette().color(QPalette::ButtonText), QColor(Qt::red));
+        } else {
+            // The system's font first, then the buttons' Chinese fonts for what it lacks.
+            const QStringList families = widget->font().families();
+            EXPECT_GE(families.size(), 2);
+            EXPECT_TRUE(families.contains(QStringLiteral("WenQuanYi Micro Hei")));
         }
     }
     EXPECT_EQ(form->objectName(), QStringLiteral("Form1"));
