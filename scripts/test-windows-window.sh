@@ -357,4 +357,22 @@ wait_for_items "$dropped"
 edit1=$(control_line '^control 102\|' | cut -d'|' -f5)
 [[ $edit1 == *'\拖入' ]] || fail "a dropped folder left Edit1 at: $edit1"
 echo "  files dropped on the window: a preset is converted with the closing box, a folder listed"
+
+# At 144 dots per inch the window would be taller than this screen: it is drawn at the
+# resolution at which it fits, larger than at 96 all the same.
+xdotool key alt+F4
+wait_closed '^window Morvane\|MorvaneForm1\|' "alt+F4 left the window open"
+wineserver -w
+"${chinese[@]}" wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
+    >/dev/null 2>&1
+wineserver -w
+(cd "$work/d" && "${chinese[@]}" wine "$morvane_exe" >/dev/null 2>&1 &)
+wait_for '^window Morvane\|MorvaneForm1\|'
+read -r screen_width screen_height <<<"$(xdotool getdisplaygeometry)"
+read -r left top right bottom <<<"$(probe windows | grep -m1 '^window Morvane|MorvaneForm1|' |
+    cut -d'|' -f3)"
+((left >= 0 && top >= 0 && right <= screen_width && bottom <= screen_height)) ||
+    fail "at 144 dpi the window is at $left $top $right $bottom on a ${screen_width}x$screen_height screen"
+((bottom - top > 705 + 39)) || fail "at 144 dpi the window is no larger than at 96"
+echo "  at 144 dpi the window fits the ${screen_width}x$screen_height screen ($left $top $right $bottom)"
 echo "  Morvane.exe: ok"
