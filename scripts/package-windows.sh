@@ -12,7 +12,8 @@ echo "$zip"
 listing=$(mktemp -d)
 (cd "$listing" && cmake -E tar xf "$zip")
 ls -l "$listing"
-for file in Morvane.exe morvane-cli.exe README.txt LICENSE-libarchive.txt LICENSE-liblzma.txt; do
+for file in Morvane.exe morvane-cli.exe README.txt LICENSE-libarchive.txt LICENSE-liblzma.txt \
+    LICENSE-expat.txt; do
     [ -f "$listing/$file" ] || { echo "package-windows: $file is not at the zip's top"; exit 1; }
 done
 # The README opens right in Notepad: a byte-order mark and CRLF line ends only.

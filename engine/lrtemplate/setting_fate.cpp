@@ -22,7 +22,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kPresetTe
 }};
 
 // Settings of Camera Raw versions after Lightroom 6, and why each stays behind.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kNewerSettings = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kNewerSettings = {{
     {"Texture", "a setting of Camera Raw 11.3 and later, which Lightroom 4 to 6 has not"},
     {"OverrideLookVignette",
      "whether the vignette stands in for a look's (Camera Raw 10.3 and later): Lightroom 4 "
@@ -34,6 +34,12 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kNewerSet
     {"MaskGroupBasedCorrections",
      "masks of Camera Raw 14 and later (subject, sky, object, range), which Lightroom 4 to 6 "
      "has not"},
+    {"LookTable", "a profile's look table (Camera Raw 10.3 and later), which Lightroom 4 to 6 "
+                  "has not"},
+    {"PointColors", "Point Color, a setting of later Camera Raw, which Lightroom 4 to 6 has not"},
+    {"CurveRefineSaturation",
+     "the tone curve's saturation refinement, a setting of later Camera Raw, which Lightroom 4 "
+     "to 6 has not"},
     {"CameraModelRestriction",
      "the camera the preset is for (Camera Raw 10.3 and later): Lightroom 4 to 6 offers every "
      "preset for every photo"},
@@ -85,6 +91,10 @@ SettingFate FateOf(std::string_view name, const XmpValue& value) {
     }
     if (name.starts_with("ColorGrade")) {
         return {Fate::LeftBehind, kColorGradingReason};
+    }
+    if (name.starts_with("HDR") || name.starts_with("SDR")) {
+        return {Fate::LeftBehind, "high dynamic range editing, a setting of later Camera Raw, "
+                                  "which Lightroom 4 to 6 has not"};
     }
     if (name.starts_with("Table_")) {
         return {Fate::LeftBehind,

@@ -33,8 +33,7 @@ bool IsPresetText(std::string_view name);
 
 // What the report says of the Color Grading settings left behind.
 inline constexpr std::string_view kColorGradingReason =
-    "Color Grading's midtones, global wheel, luminance and blending (Camera Raw 13 and later), "
-    "which Lightroom 4 to 6 has not; its shadows and highlights are carried as split toning "
-    "(SplitToning*), the settings Camera Raw keeps them in";
+    "Color Grading (Camera Raw 13 and later), which Lightroom 4 to 6 has not; its shadows and "
+    "highlights are carried as split toning, the SplitToning settings Camera Raw keeps them in";
 
 } // namespace morvane

@@ -108,7 +108,8 @@ TEST(Lrtemplate, ReadsEveryFormRdfGivesAValue) {
 TEST(Lrtemplate, LeavesBehindWhatLightroom4To6CannotHoldAndSaysWhy) {
     const Converted converted = ToLrtemplate(Xmp(
         R"(crs:Texture="+20" crs:SplitToningShadowHue="200" crs:ColorGradeMidtoneHue="30"
-        crs:RGBTable="AB" crs:Table_AB="data" crs:Copyright="Me" crs:Description="")",
+        crs:RGBTable="AB" crs:Table_AB="data" crs:Copyright="Me" crs:Description=""
+        crs:HDREditMode="1" crs:CurveRefineSaturation="100")",
         R"(<crs:Group><rdf:Alt><rdf:li xml:lang="x-default">Mine</rdf:li></rdf:Alt></crs:Group>
         <crs:Look><rdf:Description crs:Name="Velvia" crs:Amount="1"/></crs:Look>
         <crs:MaskGroupBasedCorrections><rdf:Seq><rdf:li><rdf:Description crs:What="Correction"/>
@@ -120,18 +121,19 @@ TEST(Lrtemplate, LeavesBehindWhatLightroom4To6CannotHoldAndSaysWhy) {
         <crs:ToneCurvePV2012><rdf:Seq><rdf:li>0 0</rdf:li></rdf:Seq></crs:ToneCurvePV2012>)"));
     const auto& behind = converted.report.leftBehind;
     for (const char* name :
-         {"Texture (", "ColorGradeMidtoneHue (Color Grading's midtones", "RGBTable (", "Table_AB (",
-          "Copyright (", "Group (an .lrtemplate holds no group", "Look (a profile's look",
-          "MaskGroupBasedCorrections (",
+         {"Texture (", "ColorGradeMidtoneHue (Color Grading (Camera Raw 13 and later)",
+          "RGBTable (", "Table_AB (", "Copyright (", "Group (an .lrtemplate holds no group",
+          "Look (a profile's look", "MaskGroupBasedCorrections (",
           "CircularGradientBasedCorrections's CorrectionRangeMask (a range mask",
-          "ToneCurvePV2012Red (an empty list", "ToneCurvePV2012 (a point curve"}) {
+          "ToneCurvePV2012Red (an empty list", "ToneCurvePV2012 (a point curve",
+          "HDREditMode (high dynamic range", "CurveRefineSaturation ("}) {
         EXPECT_TRUE(Has(behind, name)) << name;
     }
     EXPECT_FALSE(Has(behind, "Description"));
     // Split toning, which holds Color Grading's shadows and highlights, is carried.
     EXPECT_NE(converted.bytes.find("SplitToningShadowHue = 200,"), std::string::npos);
-    for (const char* gone :
-         {"Texture", "ColorGrade", "RGBTable", "Look", "MaskGroup", "Range", "Copyright", "Mine"}) {
+    for (const char* gone : {"Texture", "ColorGrade", "RGBTable", "Look", "MaskGroup", "Range",
+                             "Copyright", "Mine", "HDR", "Refine"}) {
         EXPECT_EQ(converted.bytes.find(gone), std::string::npos) << gone;
     }
 }
