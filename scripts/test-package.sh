@@ -67,7 +67,7 @@ bash -n "$completion" || fail "the bash completion does not parse"
 offered=$(bash -c 'source "$1"; COMP_WORDS=(morvane-cli con); COMP_CWORD=1; _morvane_cli; echo "${COMPREPLY[*]}"' _ "$completion")
 [ "$offered" = "convert" ] || fail "the completion of \"con\" gave \"$offered\""
 offered=$(bash -c 'source "$1"; COMP_WORDS=(morvane-cli convert --flavour ""); COMP_CWORD=3; _morvane_cli; echo "${COMPREPLY[*]}"' _ "$completion")
-[ "$offered" = "modern old new" ] || fail "the completion of --flavour gave \"$offered\""
+[ "$offered" = "modern old new lrtemplate" ] || fail "the completion of --flavour gave \"$offered\""
 echo "  bash completion offers the commands and the flavours"
 
 if ldd "$root/usr/bin/Morvane" | grep -q "not found"; then
