@@ -1,7 +1,7 @@
 #pragma once
 
 // A Camera Raw settings preset (.xmp) read into the properties of the Camera Raw namespace: what
-// each holds, in the document's order, as texts, lists, structures and language alternatives,
+// each holds, in the file's order, as texts, lists, structures and language alternatives,
 // whichever of RDF's equivalent forms (attributes or elements) the preset was written in.
 #include <string>
 #include <string_view>
