@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/conversion.h"
+#include "presets/preset_batch.h"
 #include "presets/preset_files.h"
 #include "presets/preset_packs.h"
 
@@ -9,9 +10,6 @@
 #include <vector>
 
 namespace morvane::cli {
-
-// What to do with a file already at a destination name.
-enum class Existing { Replace, Skip, Rename };
 
 struct ConvertOptions {
     Output output = Output::Modern;

@@ -9,9 +9,6 @@
 
 namespace morvane::cli {
 
-// What became of one preset.
-enum class Outcome { Converted, Kept, Skipped, Failed };
-
 // What a convert run tells the user, and the counts behind it: a line for each preset (or a
 // JSON object with --json), the progress line, the closing summary and the exit status.
 class RunReport {

@@ -1,10 +1,12 @@
 #include "platform/files.h"
 
 #include "platform/file_errors.h"
+#include "platform/held_folder.h"
 #include "platform/interruption.h"
 #include "platform/write_behind.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -14,6 +16,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
@@ -21,6 +24,16 @@
 #include <vector>
 
 namespace morvane {
+
+// The descriptor of a held folder.
+struct HeldFolder::Handle {
+    explicit Handle(int descriptor) : fd(descriptor) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() { ::close(fd); }
+    const int fd;
+};
+
 namespace {
 
 // Closes a descriptor when it goes out of scope.
@@ -65,18 +78,83 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string NameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 constexpr std::string_view kTemporaryPrefix = ".morvane-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
+// The parts of a temporary name after its process's number: the tag of the system it was made
+// on and a random part, of this many hexadecimal digits each.
+constexpr std::size_t kTemporaryTagDigits = 8;
+constexpr std::size_t kTemporaryRandomDigits = 16;
+// A temporary file made elsewhere (another machine sharing the folder, a container with other
+// process numbers) whose process cannot be asked after, untouched for this long, has no writer:
+// one that writes touches it with every chunk, and names it within moments of its last.
+constexpr auto kTemporaryAbandonedAfter = std::chrono::hours(1);
 
-// A name for a temporary file beside `target` that nothing stands at, for `attempt`. Its form
-// is short and fixed, so any destination name the system allows leaves room for it, and it
-// carries the process's number, so that a later run can tell whether its writer is gone.
-std::string TemporaryNameBeside(const std::string& target, int attempt) {
-    // The process's number, asked once: a batch writes thousands of files.
+// The text of a small system file, or empty.
+std::string SmallFileText(const char* path) {
+    char text[256] = {};
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return {};
+    }
+    const ssize_t got = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    return got > 0 ? std::string(text, static_cast<std::size_t>(got)) : std::string();
+}
+
+// What tells this system's process numbers from another's: the boot of the machine and the
+// namespace of process numbers, hashed to a few digits. A process number in a temporary name
+// with the same tag can be asked after here.
+const std::string& SystemTag() {
+    static const std::string kTag = [] {
+        char link[128] = {};
+        const ssize_t length = ::readlink("/proc/self/ns/pid", link, sizeof link - 1);
+        std::string identity = SmallFileText("/proc/sys/kernel/random/boot_id");
+        identity += length > 0 ? std::string(link, static_cast<std::size_t>(length)) : "";
+        if (identity.empty()) {
+            // Nothing to tell this system by: a tag no other has, so that only age clears.
+            identity = std::to_string(std::random_device{}());
+        }
+        // FNV-1a, folded to 32 bits.
+        std::uint64_t hash = 14695981039346656037ULL;
+        for (const char c : identity) {
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        }
+        char tag[kTemporaryTagDigits + 1];
+        std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(hash ^ (hash >> 32)));
+        return std::string(tag);
+    }();
+    return kTag;
+}
+
+// A name for a temporary file that nothing stands at, as far as anyone can tell. Its form is
+// short and fixed, so any destination name the system allows leaves room for it; it carries
+// the process's number and the system's tag, so that a later run can tell whether its writer
+// is gone, and a random part, so that no file of another's is ever taken for one of ours.
+std::string TemporaryName() {
+    // Asked once: a batch writes thousands of files.
     static const pid_t kProcess = ::getpid();
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    return FolderOf(target) + "/" + std::string(kTemporaryPrefix) + std::to_string(kProcess) + "-" +
-           std::to_string(stamp) + "-" + std::to_string(attempt) + std::string(kTemporarySuffix);
+    static const std::uint64_t kRandomStart = [] {
+        std::random_device device;
+        return (std::uint64_t{device()} << 32) ^ device();
+    }();
+    static std::atomic<std::uint64_t> counter{0};
+    char random[kTemporaryRandomDigits + 1];
+    std::snprintf(random, sizeof random, "%016llx",
+                  static_cast<unsigned long long>(kRandomStart + counter.fetch_add(1)));
+    return std::string(kTemporaryPrefix) + std::to_string(kProcess) + "-" + SystemTag() + "-" +
+           random + std::string(kTemporarySuffix);
+}
+
+// Whether names made through /proc/self/fd reach a file without a name: not in a chroot or a
+// container without /proc, where such a file could never be given a name.
+bool CanNameUnnamedFiles() {
+    static const bool kCan = ::access("/proc/self/fd", X_OK) == 0;
+    return kCan;
 }
 
 // Writes every byte, a chunk at a time, so that a request to stop is seen within one chunk.
@@ -95,15 +173,17 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path) {
     }
 }
 
-// Opens a file without a name in the folder of `path`, or returns -1 where the system or the
-// file system has none. Such a file vanishes with the program unless linked to a name.
-int OpenUnnamedBeside(const std::string& path) {
+// Opens a file without a name in `folder`, or returns -1 where the system or the file system
+// has none. Such a file vanishes with the program unless linked to a name.
+int OpenUnnamedIn(int folder) {
 #ifdef O_TMPFILE
-    return ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (CanNameUnnamedFiles()) {
+        return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    }
 #else
-    (void)path;
-    return -1;
+    (void)folder;
 #endif
+    return -1;
 }
 
 // A replaced preset keeps its permissions, less set-user-ID and set-group-ID; replaced by the
@@ -124,23 +204,27 @@ std::optional<FileIdentity> IdentityFrom(bool succeeded, const struct stat& info
                         static_cast<std::uint64_t>(info.st_ino)};
 }
 
-// A file being written in a destination's folder before it has its name: a file without a
-// name where the system has them (it vanishes with the program, even one that is killed),
-// else one under a temporary name, removed unless it takes its name.
+// A file being written in a held folder before it has its name: a file without a name where
+// the system has them (it vanishes with the program, even one that is killed), else one under
+// a temporary name, removed unless it takes its name. Every name is reached through the
+// folder's descriptor.
 class PendingFile {
 public:
-    // Opens it in the folder of `path`. Throws FileCreateError naming `path`.
-    explicit PendingFile(const std::string& path) : path_(path) {
-        fd_ = OpenUnnamedBeside(path);
+    // Opens it in `folder`, to be named `name`. Throws FileCreateError naming the file.
+    PendingFile(const HeldFolder& folder, const std::string& name)
+        : folder_(folder.Native().fd), path_(folder.PathOf(name)) {
+        fd_ = OpenUnnamedIn(folder_);
         for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
-            temporaryPath_ = TemporaryNameBeside(path, attempt);
-            fd_ = ::open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            temporaryName_ = TemporaryName();
+            fd_ = ::openat(folder_, temporaryName_.c_str(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
             if (fd_ < 0 && errno != EEXIST) {
                 break;
             }
         }
         if (fd_ < 0) {
-            throw FileCreateError(FullPathOf(path), SystemErrorText(errno));
+            temporaryName_.clear();
+            throw FileCreateError(FullPathOf(path_), SystemErrorText(errno));
         }
     }
     PendingFile(const PendingFile&) = delete;
@@ -149,8 +233,8 @@ public:
         if (fd_ >= 0) {
             ::close(fd_);
         }
-        if (!temporaryPath_.empty()) {
-            ::unlink(temporaryPath_.c_str());
+        if (!temporaryName_.empty()) {
+            ::unlinkat(folder_, temporaryName_.c_str(), 0);
         }
     }
 
@@ -158,18 +242,18 @@ public:
         WriteContent(content, [this](std::string_view bytes) { WriteAll(fd_, bytes, path_); });
     }
 
-    // Gives the file the name `name` if nothing stands there; false if something does.
-    // Throws FileCreateError for any other failure.
-    bool TakeFreeName(const std::string& name) {
+    // Gives the file the name `name` in the folder if nothing stands there; false if something
+    // does. Throws FileCreateError for any other failure.
+    bool TakeFreeName(const std::string& name, const std::string& shownPath) {
         ThrowIfInterrupted();
-        if (!(temporaryPath_.empty() ? LinkUnnamedAs(name) : MoveTemporaryAs(name))) {
+        if (!(temporaryName_.empty() ? LinkUnnamedAs(name) : MoveTemporaryAs(name))) {
             if (errno == EEXIST) {
                 return false;
             }
-            throw FileCreateError(FullPathOf(name), SystemErrorText(errno));
+            throw FileCreateError(FullPathOf(shownPath), SystemErrorText(errno));
         }
-        temporaryPath_.clear();
-        Close(name);
+        temporaryName_.clear();
+        Close(shownPath);
         return true;
     }
 
@@ -178,39 +262,39 @@ public:
     // the new file is on disk before the old one goes, so a crash leaves one of the two.
     void Replace(const std::string& name) {
         struct stat existing {};
-        const bool exists = ::lstat(name.c_str(), &existing) == 0;
+        const bool exists = ::fstatat(folder_, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
         if (!exists && errno != ENOENT) {
-            throw FileCreateError(FullPathOf(name), SystemErrorText(errno));
+            throw FileCreateError(FullPathOf(path_), SystemErrorText(errno));
         }
         if (exists && S_ISDIR(existing.st_mode)) {
-            throw FileCreateError(FullPathOf(name), SystemErrorText(EISDIR));
+            throw FileCreateError(FullPathOf(path_), SystemErrorText(EISDIR));
         }
         // A preset the user may not write stays as it is, as a direct write would leave it.
         const bool replacingFile = exists && S_ISREG(existing.st_mode);
-        if (replacingFile && ::access(name.c_str(), W_OK) != 0) {
-            throw FileCreateError(FullPathOf(name), SystemErrorText(errno));
+        if (replacingFile && ::faccessat(folder_, name.c_str(), W_OK, 0) != 0) {
+            throw FileCreateError(FullPathOf(path_), SystemErrorText(errno));
         }
         if (replacingFile) {
             TakeOwnerAndMode(fd_, existing);
             if (::fsync(fd_) != 0) {
-                throw StreamWriteError(FullPathOf(name), SystemErrorText(errno));
+                throw StreamWriteError(FullPathOf(path_), SystemErrorText(errno));
             }
         }
         // A file without a name is given a temporary one first, for the rename over the old.
-        for (int attempt = 0; temporaryPath_.empty(); ++attempt) {
-            const std::string temporary = TemporaryNameBeside(name, attempt);
+        for (int attempt = 0; temporaryName_.empty(); ++attempt) {
+            const std::string temporary = TemporaryName();
             if (LinkUnnamedAs(temporary)) {
-                temporaryPath_ = temporary;
+                temporaryName_ = temporary;
             } else if (errno != EEXIST || attempt == 100) {
-                throw FileCreateError(FullPathOf(name), SystemErrorText(errno));
+                throw FileCreateError(FullPathOf(path_), SystemErrorText(errno));
             }
         }
         ThrowIfInterrupted();
-        if (::rename(temporaryPath_.c_str(), name.c_str()) != 0) {
-            throw FileCreateError(FullPathOf(name), SystemErrorText(errno));
+        if (::renameat(folder_, temporaryName_.c_str(), folder_, name.c_str()) != 0) {
+            throw FileCreateError(FullPathOf(path_), SystemErrorText(errno));
         }
-        temporaryPath_.clear();
-        Close(name);
+        temporaryName_.clear();
+        Close(path_);
     }
 
     FileIdentity Identity() const {
@@ -222,53 +306,79 @@ public:
 private:
     bool LinkUnnamedAs(const std::string& name) const {
         const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        return ::linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
     }
 
     // Moves the temporary file to `name` unless something stands there.
     bool MoveTemporaryAs(const std::string& name) const {
-        if (::renameat2(AT_FDCWD, temporaryPath_.c_str(), AT_FDCWD, name.c_str(),
-                        RENAME_NOREPLACE) == 0) {
+        if (::renameat2(folder_, temporaryName_.c_str(), folder_, name.c_str(), RENAME_NOREPLACE) ==
+            0) {
             return true;
         }
         if (errno != EINVAL && errno != ENOSYS) {
             return false;
         }
         // The file system cannot refuse to replace in a rename: a second link can.
-        if (::link(temporaryPath_.c_str(), name.c_str()) != 0) {
+        if (::linkat(folder_, temporaryName_.c_str(), folder_, name.c_str(), 0) != 0) {
             return false;
         }
-        ::unlink(temporaryPath_.c_str());
+        ::unlinkat(folder_, temporaryName_.c_str(), 0);
         return true;
     }
 
-    void Close(const std::string& name) {
+    void Close(const std::string& shownPath) {
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) {
-            throw StreamWriteError(FullPathOf(name), SystemErrorText(errno));
+            throw StreamWriteError(FullPathOf(shownPath), SystemErrorText(errno));
         }
     }
 
+    int folder_;
     std::string path_;
-    std::string temporaryPath_;
+    std::string temporaryName_;
     int fd_ = -1;
 };
 
-// Whether `name` is a temporary file of this program's whose process is gone.
-bool IsStaleTemporary(std::string_view name) {
+// Whether `text` is `digits` lower-case hexadecimal digits.
+bool IsHex(std::string_view text, std::size_t digits) {
+    return text.size() == digits && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+// Whether `name`, in a folder whose entry `info` describes, is a temporary file this program
+// made and abandoned: of the strict form TemporaryName gives, a file owned by this user, and
+// either made on this system by a process that is gone, or made elsewhere and untouched for
+// long enough that no writer holds it.
+bool IsStaleTemporary(std::string_view name, const struct stat& info) {
     if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) {
         return false;
     }
     name.remove_prefix(kTemporaryPrefix.size());
+    name.remove_suffix(kTemporarySuffix.size());
     const auto dash = name.find('-');
     if (dash == 0 || dash == std::string_view::npos || dash > 9 ||
         !std::all_of(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(dash),
                      [](char c) { return c >= '0' && c <= '9'; })) {
         return false;
     }
+    const std::string_view rest = name.substr(dash + 1);
+    if (rest.size() != kTemporaryTagDigits + 1 + kTemporaryRandomDigits ||
+        rest[kTemporaryTagDigits] != '-' ||
+        !IsHex(rest.substr(0, kTemporaryTagDigits), kTemporaryTagDigits) ||
+        !IsHex(rest.substr(kTemporaryTagDigits + 1), kTemporaryRandomDigits)) {
+        return false;
+    }
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        return false;
+    }
+    if (rest.substr(0, kTemporaryTagDigits) != SystemTag()) {
+        const auto modified = std::chrono::system_clock::from_time_t(info.st_mtime);
+        return std::chrono::system_clock::now() - modified >= kTemporaryAbandonedAfter;
+    }
     const auto process = static_cast<pid_t>(std::stol(std::string(name.substr(0, dash))));
-    return ::kill(process, 0) != 0 && errno == ESRCH;
+    return process != ::getpid() && ::kill(process, 0) != 0 && errno == ESRCH;
 }
 
 } // namespace
@@ -359,43 +469,143 @@ FileBytes ReadWholeFile(const std::string& path) {
     }
 }
 
-FileIdentity WriteWholeFile(const std::string& path, const FileContent& content) {
+HeldFolder::HeldFolder(std::shared_ptr<const Handle> handle, std::string path)
+    : handle_(std::move(handle)), path_(std::move(path)) {}
+
+HeldFolder::HeldFolder(const std::string& path, const std::string& shownOnFailure) : path_(path) {
+    const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        throw FileCreateError(FullPathOf(shownOnFailure.empty() ? path : shownOnFailure),
+                              SystemErrorText(error));
+    }
+    handle_ = std::make_shared<const Handle>(fd);
+}
+
+std::string HeldFolder::PathOf(const std::string& name) const {
+    if (path_.empty()) {
+        return name;
+    }
+    return path_.back() == '/' ? path_ + name : path_ + "/" + name;
+}
+
+HeldFolder HeldFolder::Inside(const std::string& relative) const {
+    HeldFolder reached = *this;
+    for (std::size_t start = 0; start < relative.size();) {
+        std::size_t end = relative.find('/', start);
+        end = end == std::string::npos ? relative.size() : end;
+        const std::string part = relative.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        const int folder = reached.handle_->fd;
+        const std::string path = reached.PathOf(part);
+        if (part == ".." || (::mkdirat(folder, part.c_str(), 0777) != 0 && errno != EEXIST)) {
+            throw FileCreateError(FullPathOf(path), SystemErrorText(part == ".." ? EACCES : errno));
+        }
+        const int inner =
+            ::openat(folder, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (inner < 0) {
+            const int error = errno;
+            struct stat entry {};
+            const bool isLink = ::fstatat(folder, part.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                S_ISLNK(entry.st_mode);
+            throw FileCreateError(FullPathOf(path),
+                                  isLink ? "A symbolic link, which is not followed inside the "
+                                           "destination folder"
+                                         : SystemErrorText(error));
+        }
+        reached = HeldFolder(std::make_shared<const Handle>(inner), path);
+    }
+    return reached;
+}
+
+FileIdentity WriteWholeFile(const HeldFolder& folder, const std::string& name,
+                            const FileContent& content) {
     ThrowIfInterrupted();
-    PendingFile file(path);
+    PendingFile file(folder, name);
     file.Write(content);
     const FileIdentity written = file.Identity();
-    if (!file.TakeFreeName(path)) {
-        file.Replace(path);
+    if (!file.TakeFreeName(name, folder.PathOf(name))) {
+        file.Replace(name);
     }
     return written;
 }
 
-std::optional<WrittenFile> WriteNewFile(const CandidateName& candidate,
+std::optional<WrittenFile> WriteNewFile(const HeldFolder& folder, const CandidateName& candidate,
                                         const FileContent& content) {
     ThrowIfInterrupted();
     std::string name = candidate(0);
-    PendingFile file(name);
+    PendingFile file(folder, name);
     file.Write(content);
     const FileIdentity written = file.Identity();
     for (std::size_t attempt = 1; !name.empty(); name = candidate(attempt++)) {
-        if (file.TakeFreeName(name)) {
-            return WrittenFile{written, name};
+        const std::string path = folder.PathOf(name);
+        if (file.TakeFreeName(name, path)) {
+            return WrittenFile{written, path};
         }
     }
     return std::nullopt;
 }
 
-void RemoveStaleTemporaries(const std::string& folder) {
-    DIR* listing = ::opendir(folder.c_str());
+std::optional<FileIdentity> IdentityOfEntry(const HeldFolder& folder, const std::string& name) {
+    struct stat info {};
+    return IdentityFrom(
+        ::fstatat(folder.Native().fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0, info);
+}
+
+void RemoveStaleTemporaries(const HeldFolder& folder) {
+    const int listed = ::openat(folder.Native().fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) {
+        return;
+    }
+    DIR* listing = ::fdopendir(listed);
     if (listing == nullptr) {
+        ::close(listed);
         return;
     }
     while (const dirent* entry = ::readdir(listing)) {
-        if (IsStaleTemporary(entry->d_name)) {
+        struct stat info {};
+        if (std::string_view(entry->d_name).starts_with(kTemporaryPrefix) &&
+            ::fstatat(::dirfd(listing), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            IsStaleTemporary(entry->d_name, info)) {
             ::unlinkat(::dirfd(listing), entry->d_name, 0);
         }
     }
     ::closedir(listing);
+}
+
+FileIdentity WriteWholeFile(const std::string& path, const FileContent& content) {
+    ThrowIfInterrupted();
+    return WriteWholeFile(HeldFolder(FolderOf(path), path), NameOf(path), content);
+}
+
+std::optional<WrittenFile> WriteNewFile(const CandidateName& candidate,
+                                        const FileContent& content) {
+    ThrowIfInterrupted();
+    const std::string first = candidate(0);
+    // The path of the candidate asked last, which is the one a written file takes.
+    std::string asked;
+    std::optional<WrittenFile> written = WriteNewFile(
+        HeldFolder(FolderOf(first), first),
+        [&candidate, &asked](std::size_t attempt) {
+            asked = candidate(attempt);
+            return asked.empty() ? asked : NameOf(asked);
+        },
+        content);
+    if (written) {
+        written->path = asked;
+    }
+    return written;
+}
+
+void RemoveStaleTemporaries(const std::string& folder) {
+    try {
+        RemoveStaleTemporaries(HeldFolder(folder));
+    } catch (const FileCreateError&) {
+        // A folder that cannot be opened holds nothing to clear.
+    }
 }
 
 std::optional<FileIdentity> IdentityOfFile(const std::string& path) {

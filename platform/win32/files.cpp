@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "platform/file_errors.h"
+#include "platform/held_folder.h"
 #include "platform/interruption.h"
 #include "platform/win32/long_path.h"
 #include "platform/win32/wide_text.h"
@@ -434,36 +435,121 @@ void CreateFoldersFor(const std::string& path) {
     }
 }
 
-void CreateFoldersInside(const std::string& base, const std::string& relative) {
-    std::wstring reached = WideFromUtf8(base);
-    const std::wstring parts = WideFromUtf8(relative);
-    for (std::size_t start = 0; start < parts.size();) {
-        std::size_t end = parts.find_first_of(L"\\/", start);
-        end = end == std::wstring::npos ? parts.size() : end;
-        const std::wstring part = parts.substr(start, end - start);
+// Each held folder keeps the handle of the folder it was entered from, so that no folder on the
+// way from the one the user named can be renamed or removed while a file is written below it.
+struct HeldFolder::Handle {
+    Handle(HANDLE folder, std::shared_ptr<const Handle> outer)
+        : handle(folder), parent(std::move(outer)) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() { CloseHandle(handle); }
+    const HANDLE handle;
+    const std::shared_ptr<const Handle> parent;
+};
+
+namespace {
+
+// Opens the folder `path` to hold it: others may read and write in it, none may delete or
+// rename it meanwhile. `flags` may ask not to follow a link. Returns the handle, or
+// INVALID_HANDLE_VALUE with the system's error set; `attributes` gets what the folder is.
+HANDLE OpenToHold(const std::string& path, DWORD flags, DWORD& attributes) {
+    const HANDLE folder = CreateFileW(SystemPath(path).c_str(), FILE_LIST_DIRECTORY,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
+    BY_HANDLE_FILE_INFORMATION information{};
+    attributes = folder != INVALID_HANDLE_VALUE && GetFileInformationByHandle(folder, &information)
+                     ? information.dwFileAttributes
+                     : 0;
+    return folder;
+}
+
+} // namespace
+
+HeldFolder::HeldFolder(std::shared_ptr<const Handle> handle, std::string path)
+    : handle_(std::move(handle)), path_(std::move(path)) {}
+
+HeldFolder::HeldFolder(const std::string& path, const std::string& shownOnFailure) : path_(path) {
+    DWORD attributes = 0;
+    const HANDLE folder = OpenToHold(path.empty() ? "." : path, 0, attributes);
+    if (folder == INVALID_HANDLE_VALUE || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        const DWORD error =
+            folder == INVALID_HANDLE_VALUE ? GetLastError() : DWORD{ERROR_DIRECTORY};
+        if (folder != INVALID_HANDLE_VALUE) {
+            CloseHandle(folder);
+        }
+        throw FileCreateError(FullPathOf(shownOnFailure.empty() ? path : shownOnFailure),
+                              SystemErrorText(static_cast<int>(error)));
+    }
+    handle_ = std::make_shared<const Handle>(folder, nullptr);
+}
+
+std::string HeldFolder::PathOf(const std::string& name) const {
+    if (path_.empty()) {
+        return name;
+    }
+    const char last = path_.back();
+    return last == '\\' || last == '/' || last == ':' ? path_ + name : path_ + "\\" + name;
+}
+
+HeldFolder HeldFolder::Inside(const std::string& relative) const {
+    HeldFolder reached = *this;
+    for (std::size_t start = 0; start < relative.size();) {
+        std::size_t end = relative.find_first_of("\\/", start);
+        end = end == std::string::npos ? relative.size() : end;
+        const std::string part = relative.substr(start, end - start);
         start = end + 1;
-        if (part.empty()) {
+        if (part.empty() || part == ".") {
             continue;
         }
-        if (reached.empty() || (reached.back() != L'\\' && reached.back() != L'/')) {
-            reached += L'\\';
-        }
-        reached += part;
-        if (!CreateDirectoryW(SystemPath(reached).c_str(), nullptr) &&
-            GetLastError() != ERROR_ALREADY_EXISTS) {
-            throw FileCreateError(FullPathOf(Utf8FromWide(reached)), LastErrorText());
+        const std::string path = reached.PathOf(part);
+        if (part == ".." || (!CreateDirectoryW(SystemPath(path).c_str(), nullptr) &&
+                             GetLastError() != ERROR_ALREADY_EXISTS)) {
+            throw FileCreateError(FullPathOf(path), part == ".."
+                                                        ? SystemErrorText(ERROR_ACCESS_DENIED)
+                                                        : LastErrorText());
         }
         // A junction or a symbolic link to a folder is not entered.
-        const DWORD attributes = GetFileAttributesW(SystemPath(reached).c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
-            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-            throw FileCreateError(FullPathOf(Utf8FromWide(reached)),
-                                  attributes == INVALID_FILE_ATTRIBUTES
-                                      ? LastErrorText()
-                                      : "A link, which is not followed inside the destination "
-                                        "folder");
+        DWORD attributes = 0;
+        const HANDLE inner = OpenToHold(path, FILE_FLAG_OPEN_REPARSE_POINT, attributes);
+        if (inner == INVALID_HANDLE_VALUE) {
+            throw FileCreateError(FullPathOf(path), LastErrorText());
         }
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            CloseHandle(inner);
+            throw FileCreateError(FullPathOf(path),
+                                  "A link, which is not followed inside the destination folder");
+        }
+        reached = HeldFolder(std::make_shared<const Handle>(inner, reached.handle_), path);
     }
+    return reached;
+}
+
+FileIdentity WriteWholeFile(const HeldFolder& folder, const std::string& name,
+                            const FileContent& content) {
+    return WriteWholeFile(folder.PathOf(name), content);
+}
+
+std::optional<WrittenFile> WriteNewFile(const HeldFolder& folder, const CandidateName& candidate,
+                                        const FileContent& content) {
+    return WriteNewFile(
+        [&folder, &candidate](std::size_t attempt) {
+            const std::string name = candidate(attempt);
+            return name.empty() ? name : folder.PathOf(name);
+        },
+        content);
+}
+
+std::optional<FileIdentity> IdentityOfEntry(const HeldFolder& folder, const std::string& name) {
+    return IdentityOfEntry(folder.PathOf(name));
+}
+
+void RemoveStaleTemporaries(const HeldFolder& /*folder*/) {
+    // As for a folder named by its path: the system removes what a process leaves.
+}
+
+void CreateFoldersInside(const std::string& base, const std::string& relative) {
+    HeldFolder(base).Inside(relative);
 }
 
 } // namespace morvane

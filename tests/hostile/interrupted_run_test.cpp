@@ -134,15 +134,26 @@ TEST_F(InterruptedRun, LeavesOnlyCompletePresets) {
 }
 
 // Replacing files, a run killed at any point leaves only complete presets, and whatever
-// temporary file it leaves the next run into the folder removes.
+// temporary file it leaves the next run into the folder removes; files that merely look like
+// temporary ones, or that a run elsewhere may still be writing, are left alone.
 TEST_F(InterruptedRun, AKilledReplacementLeavesNothingTheNextRunKeeps) {
     std::mt19937 random(std::random_device{}());
     const auto wholeMicroseconds =
         std::chrono::duration_cast<std::chrono::microseconds>(wholeRun).count();
     std::uniform_int_distribution<long long> when(0, wholeMicroseconds);
     const TempFolder out;
-    // A temporary file of a process long gone, as a killed run leaves one.
-    out.Write(".morvane-999999999-1-0.tmp", "cut off");
+    // Not ours to remove: names of another form, and one made on another system (its tag is
+    // not this one's) by a writer that may be alive there.
+    const std::vector<std::string> notOurs = {".morvane-999999999-1-0.tmp",
+                                              ".morvane-99999-my notes.tmp",
+                                              ".morvane-99999-zzzzzzzz-0123456789abcdef.tmp",
+                                              ".morvane-99999-00000000-0123456789abcdef.tmp"};
+    for (const std::string& name : notOurs) {
+        out.Write(name, "someone's");
+    }
+    // Made elsewhere and untouched for hours: abandoned, and removed.
+    const std::string abandoned = out.Write(".morvane-99999-00000000-fedcba9876543210.tmp", "old");
+    fs::last_write_time(abandoned, fs::file_time_type::clock::now() - std::chrono::hours(3));
     for (int round = 0; round < 10; ++round) {
         const pid_t child = Start({"convert", "--flavour", "modern", "-o", out.path(), in.path()});
         std::this_thread::sleep_for(std::chrono::microseconds(when(random)));
@@ -152,9 +163,14 @@ TEST_F(InterruptedRun, AKilledReplacementLeavesNothingTheNextRunKeeps) {
     }
     ASSERT_TRUE(
         WIFEXITED(Wait(Start({"convert", "--flavour", "modern", "-o", out.path(), in.path()}))));
-    const std::vector<std::string> temporary = CheckOutputs(out);
-    EXPECT_TRUE(temporary.empty()) << temporary.front();
-    EXPECT_EQ(out.Names().size(), static_cast<std::size_t>(kSmall + kLarge));
+    std::vector<std::string> temporary = CheckOutputs(out);
+    std::sort(temporary.begin(), temporary.end());
+    std::vector<std::string> expectedLeft = notOurs;
+    std::sort(expectedLeft.begin(), expectedLeft.end());
+    EXPECT_EQ(temporary, expectedLeft);
+    for (const std::string& name : notOurs) {
+        EXPECT_EQ(ReadFile(out / name), "someone's") << name;
+    }
 }
 
 // Large presets cut short while a run reads them: each is converted as it was read, or fails;

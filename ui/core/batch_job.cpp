@@ -1,11 +1,6 @@
 #include "ui/core/batch_job.h"
 
-#include "platform/files.h"
-#include "presets/preset_files.h"
-#include "presets/preset_reader.h"
 #include "ui/core/app_text.h"
-
-#include <exception>
 
 namespace morvane {
 namespace {
@@ -24,17 +19,66 @@ private:
 
 } // namespace
 
-BatchJob::BatchJob(Output output, std::vector<BatchItem> items, const ConversionOptions& options,
-                   CodePage archiveCodePage)
-    : output_(output), items_(std::move(items)), options_(options),
-      archiveCodePage_(archiveCodePage), runner_(1, 1, [this](int) { return Run(); }) {
+// Counts what became of each preset, keeps a line for each passed over or failed, and the
+// failure that ends a batch stopping at the first.
+class BatchJob::Listener : public BatchListener {
+public:
+    Listener(const BatchPolicy& policy, const std::atomic<bool>& cancelled,
+             std::atomic<std::size_t>& done)
+        : policy_(policy), cancelled_(cancelled), done_(done) {}
+
+    bool StopWanted() override { return cancelled_.load(); }
+
+    void Heard(const PresetResult& result) override {
+        switch (result.outcome) {
+        case Outcome::Converted:
+            ++outcome.converted;
+            break;
+        case Outcome::Kept:
+        case Outcome::Skipped:
+            ++outcome.skipped;
+            Note(kSkippedLine, result.preset.shown + ": " + result.reason);
+            break;
+        case Outcome::Failed:
+            ++outcome.failed;
+            Note(kFailedLine, result.reason);
+            if (policy_.stopAtFirstFailure) {
+                failure = result.failure;
+            }
+            break;
+        }
+        done_.store(done_.load() + 1);
+    }
+
+    BatchOutcome outcome;
+    std::exception_ptr failure;
+
+private:
+    void Note(std::string_view label, const std::string& what) {
+        outcome.details += outcome.details.empty() ? "" : "\n";
+        outcome.details += label;
+        outcome.details += what;
+    }
+
+    const BatchPolicy& policy_;
+    const std::atomic<bool>& cancelled_;
+    std::atomic<std::size_t>& done_;
+};
+
+BatchJob::BatchJob(std::vector<PresetInput> presets, BatchPolicy policy)
+    : presets_(std::move(presets)), policy_(std::move(policy)),
+      runner_(1, 1, [this](int) { return Run(); }) {
     runner_.Push(0);
+}
+
+BatchJob::~BatchJob() {
+    Cancel();
 }
 
 const std::string& BatchJob::Current() const {
     static const std::string kNone;
     const std::size_t done = done_.load();
-    return done < items_.size() ? items_[done].preset.name : kNone;
+    return done < presets_.size() ? presets_[done].name : kNone;
 }
 
 BatchOutcome BatchJob::TakeOutcome() {
@@ -43,54 +87,13 @@ BatchOutcome BatchJob::TakeOutcome() {
 
 BatchOutcome BatchJob::Run() {
     const SetOnExit finished(finished_);
-    BatchOutcome outcome;
-    const auto note = [&outcome](std::string_view label, const char* what) {
-        outcome.details += outcome.details.empty() ? "" : "\n";
-        outcome.details += label;
-        outcome.details += what;
-    };
-    PresetReader reader(archiveCodePage_);
-    for (const BatchItem& item : items_) {
-        if (cancelled_.load()) {
-            outcome.cancelled = true;
-            break;
-        }
-        ConversionOptions options = options_;
-        options.group = item.preset.group;
-        try {
-            if (const std::string reason = ReasonToSkipByName(item.preset); !reason.empty()) {
-                ++outcome.skipped;
-                note(kSkippedLine, (item.preset.shown + ": " + reason).c_str());
-            } else if (item.preset.archive.empty() && item.preset.relativeFolder.empty()) {
-                ConvertPresetFile(output_, item.preset.file, item.destination, options);
-                ++outcome.converted;
-            } else {
-                // In a folder of a tree, or a member of an archive, named by the archive and
-                // its path: written into the folder of the same name under the destination.
-                const PresetBytes bytes = reader.Read(item.preset);
-                CreateFoldersFor(item.destination);
-                WriteConvertedPreset(
-                    ReadPresetForConversion(output_, bytes.View(), item.preset.shown, options),
-                    item.destination);
-                ++outcome.converted;
-            }
-        } catch (const NotADevelopPresetFile& notDevelop) {
-            // Only the modern output reads the preset's kind; it passes over the others (print
-            // and web templates share preset folders) and goes on.
-            ++outcome.skipped;
-            note(kSkippedLine, notDevelop.what());
-        } catch (const std::exception& failure) {
-            // The template batches stop at the first failure, as they always have; the modern
-            // one goes on and names each failure at the end.
-            if (output_ != Output::Modern) {
-                throw;
-            }
-            ++outcome.failed;
-            note(kFailedLine, failure.what());
-        }
-        done_.store(done_.load() + 1);
+    Listener listener(policy_, cancelled_, done_);
+    const BatchCounts counts = RunBatch(presets_, policy_, listener);
+    if (listener.failure) {
+        std::rethrow_exception(listener.failure);
     }
-    return outcome;
+    listener.outcome.cancelled = counts.stopped;
+    return listener.outcome;
 }
 
 } // namespace morvane

@@ -1,24 +1,17 @@
 #pragma once
 
-#include "engine/conversion.h"
 #include "platform/ordered_pipeline.h"
-#include "presets/preset_packs.h"
+#include "presets/preset_batch.h"
 
 #include <atomic>
 #include <cstddef>
+#include <exception>
 #include <string>
 #include <vector>
 
 namespace morvane {
 
-// One preset of a window's batch: the preset (a file, or a member of an archive, with its
-// group) and where its output goes.
-struct BatchItem {
-    PresetInput preset;
-    std::string destination;
-};
-
-// What became of a batch.
+// What became of a window's batch.
 struct BatchOutcome {
     std::size_t converted = 0;
     std::size_t skipped = 0;
@@ -28,36 +21,35 @@ struct BatchOutcome {
     bool cancelled = false;
 };
 
-// A window's batch, converted on a thread of its own while the window goes on answering. The
-// window asks how far it is, may ask it to stop (it does so between presets: each preset is
-// written whole under its name or not at all), and takes the outcome once it is over.
-//
-// The template outputs stop at the first preset that fails, whose failure the outcome raises;
-// the modern output goes on past failures and names them, and passes over files that are not
-// develop presets.
+// A window's batch: the one batch of every front end (RunBatch), run on a thread of its own
+// while the window goes on answering. The window asks how far it is, may ask it to stop (it
+// does so between presets: each preset is written whole under its name or not at all), and
+// takes the outcome once it is over. Going away stops it after the preset in hand.
 class BatchJob {
 public:
-    // Begins at once. `archiveCodePage` reads names in an archive not marked as UTF-8.
-    BatchJob(Output output, std::vector<BatchItem> items, const ConversionOptions& options,
-             CodePage archiveCodePage);
+    // Begins at once.
+    BatchJob(std::vector<PresetInput> presets, BatchPolicy policy);
+    BatchJob(const BatchJob&) = delete;
+    BatchJob& operator=(const BatchJob&) = delete;
+    ~BatchJob();
 
-    std::size_t Total() const { return items_.size(); }
+    std::size_t Total() const { return presets_.size(); }
     // The presets done so far, and the name of the one in hand.
     std::size_t Done() const { return done_.load(); }
     const std::string& Current() const;
 
     void Cancel() { cancelled_.store(true); }
     bool Finished() const { return finished_.load(); }
-    // The outcome, once finished; raises the failure that stopped a template batch.
+    // The outcome, once finished; raises the failure that stopped a batch that stops at the
+    // first failure, or that kept it from starting.
     BatchOutcome TakeOutcome();
 
 private:
+    class Listener;
     BatchOutcome Run();
 
-    const Output output_;
-    const std::vector<BatchItem> items_;
-    const ConversionOptions options_;
-    const CodePage archiveCodePage_;
+    const std::vector<PresetInput> presets_;
+    const BatchPolicy policy_;
     std::atomic<std::size_t> done_{0};
     std::atomic<bool> cancelled_{false};
     std::atomic<bool> finished_{false};

@@ -1,6 +1,7 @@
 #include "ui/core/form1_logic.h"
 
 #include "engine/text/path.h"
+#include "presets/preset_batch.h"
 #include "presets/preset_files.h"
 #include "presets/preset_group.h"
 #include "presets/preset_packs.h"
@@ -19,6 +20,8 @@ namespace morvane {
 Form1Logic::Form1Logic(FormView& view, Dialogs& dialogs, FolderDefaults defaults)
     : view_(view), dialogs_(dialogs), defaults_(std::move(defaults)) {}
 
+// The batch's own going away cancels it and waits for the preset in hand, which is written
+// whole or not at all.
 Form1Logic::~Form1Logic() = default;
 
 void Form1Logic::Handle(Handler handler) {
@@ -83,25 +86,67 @@ void Form1Logic::ModernAllClick() {
     ConvertAll(Output::Modern);
 }
 
+namespace {
+
+// The listed preset `name` of the source folder, as the batch takes it: the group the modern
+// output lists it under is the folder's, as on the command line.
+PresetInput ListedPreset(const std::string& sourceFolder, const std::string& name,
+                         const std::string& group) {
+    PresetInput preset;
+    preset.shown = JoinPath(sourceFolder, name);
+    preset.file = preset.shown;
+    preset.group = group;
+    preset.name = name;
+    return preset;
+}
+
+// How the window's batches convert: the template commands convert every listed file line by
+// line and stop at the first failure, as they always have; the modern ones pass over what is
+// no develop preset and go on past failures.
+BatchPolicy WindowPolicy(Output output, const std::string& destinationFolder) {
+    const bool template_ = output != Output::Modern;
+    return {.output = output,
+            .codePage = SystemCodePage(),
+            .destinationFolder = destinationFolder,
+            .stopAtFirstFailure = template_,
+            .convertEveryFile = template_};
+}
+
+// Hears the one preset of a single conversion.
+class SingleResult : public BatchListener {
+public:
+    void Heard(const PresetResult& result) override {
+        outcome = result.outcome;
+        reason = result.preset.shown + ": " + result.reason;
+        failure = result.failure;
+    }
+    Outcome outcome = Outcome::Failed;
+    std::string reason;
+    std::exception_ptr failure;
+};
+
+} // namespace
+
 void Form1Logic::ConvertSelected(Output output) {
     // Both paths are built before anything is tested.
     const std::string sourceFolder = view_.SourceFolderText();
     const std::string destinationFolder = view_.DestinationFolderText();
     const std::string name = PresetNameAt(view_.SelectedRow());
-    const std::string sourcePath = JoinPath(sourceFolder, name);
-    const std::string destinationPath = DestinationFor(destinationFolder, name);
+    const std::vector<PresetInput> preset = {
+        ListedPreset(sourceFolder, name, GroupOfFolder(sourceFolder))};
     if (!FolderExists(destinationFolder)) {
         dialogs_.InfoBox(std::string(kNoDestinationFolder));
         return;
     }
-    // The group the modern output lists the preset under: the folder's, as on the command line.
-    const std::string group = GroupOfFolder(sourceFolder);
-    try {
-        ConvertPresetFile(output, sourcePath, destinationPath,
-                          {.codePage = SystemCodePage(), .group = group});
-    } catch (const NotADevelopPresetFile& notDevelop) {
-        // Only the modern command reads the preset's kind: passed over, and said so.
-        dialogs_.InfoBox(std::string(kNotADevelopPreset) + "：" + notDevelop.what());
+    // One preset, converted at once through the one batch.
+    SingleResult result;
+    RunBatch(preset, WindowPolicy(output, destinationFolder), result);
+    if (result.failure) {
+        std::rethrow_exception(result.failure);
+    }
+    if (result.outcome != Outcome::Converted) {
+        // Passed over, and said so.
+        dialogs_.InfoBox(std::string(kNotADevelopPreset) + "：" + result.reason);
         return;
     }
     dialogs_.InfoBox(std::string(kConvertedOne));
@@ -121,21 +166,13 @@ void Form1Logic::ConvertAll(Output output) {
         dialogs_.InfoBox(std::string(kNoDestinationFolder));
         return;
     }
-    // The group the modern output lists the presets under: the folder's, as on the command
-    // line.
     const std::string group = GroupOfFolder(sourceFolder);
-    std::vector<BatchItem> items;
-    items.reserve(presetNames_.size());
+    std::vector<PresetInput> presets;
+    presets.reserve(presetNames_.size());
     for (const auto& name : presetNames_) {
-        const std::string source = JoinPath(sourceFolder, name);
-        BatchItem& item = items.emplace_back();
-        item.preset.shown = source;
-        item.preset.file = source;
-        item.preset.group = group;
-        item.preset.name = name;
-        item.destination = DestinationFor(destinationFolder, name);
+        presets.push_back(ListedPreset(sourceFolder, name, group));
     }
-    Begin(output, std::move(items), destinationFolder);
+    Begin(output, std::move(presets), destinationFolder);
 }
 
 void Form1Logic::Drop(std::vector<std::string> paths) {
@@ -162,13 +199,6 @@ void Form1Logic::ConvertDropped() {
         dialogs_.InfoBox(std::string(kNoSourcePresets));
         return;
     }
-    std::vector<BatchItem> items;
-    items.reserve(gathered.presets.size());
-    for (PresetInput& preset : gathered.presets) {
-        std::string destination =
-            DestinationFor(JoinPath(destinationFolder, preset.relativeFolder), preset.name);
-        items.push_back({std::move(preset), std::move(destination)});
-    }
     unreadDropped_ = gathered.failures.size();
     unreadDroppedDetails_.clear();
     for (const std::string& failure : gathered.failures) {
@@ -176,16 +206,15 @@ void Form1Logic::ConvertDropped() {
         unreadDroppedDetails_ += kFailedLine;
         unreadDroppedDetails_ += failure;
     }
-    Begin(Output::Modern, std::move(items), destinationFolder);
+    Begin(Output::Modern, std::move(gathered.presets), destinationFolder);
 }
 
-void Form1Logic::Begin(Output output, std::vector<BatchItem> items,
+void Form1Logic::Begin(Output output, std::vector<PresetInput> presets,
                        const std::string& destinationFolder) {
     batchOutput_ = output;
     batchDestination_ = destinationFolder;
-    batch_ = std::make_unique<BatchJob>(output, std::move(items),
-                                        ConversionOptions{.codePage = SystemCodePage()},
-                                        SystemCodePage());
+    batch_ =
+        std::make_unique<BatchJob>(std::move(presets), WindowPolicy(output, destinationFolder));
     view_.BeginBatch(batch_->Total());
 }
 

@@ -10,7 +10,7 @@
 namespace morvane {
 
 class BatchJob;
-struct BatchItem;
+struct PresetInput;
 class Dialogs;
 class FormView;
 
@@ -25,7 +25,8 @@ public:
     Form1Logic(FormView& view, Dialogs& dialogs, FolderDefaults defaults);
     Form1Logic(const Form1Logic&) = delete;
     Form1Logic& operator=(const Form1Logic&) = delete;
-    // A batch still running stops after the preset in hand.
+    // A batch still running stops after the preset in hand, which is written whole or not at
+    // all; the window closing waits for it.
     ~Form1Logic();
 
     // Runs a handler; a failure ends it and is shown in the error box with its closing
@@ -70,7 +71,8 @@ private:
     void ConvertSelected(Output output);
     // Begins a batch of the list's presets, run off the window's thread; one at a time.
     void ConvertAll(Output output);
-    void Begin(Output output, std::vector<BatchItem> items, const std::string& destinationFolder);
+    void Begin(Output output, std::vector<PresetInput> presets,
+               const std::string& destinationFolder);
     void ConvertDropped();
     // The listed name at `index`; throws ListIndexError when the list has no such item.
     const std::string& PresetNameAt(int index) const;

@@ -368,8 +368,8 @@ TEST_F(Form1LogicTest, TheListMenuConvertsKeepingEverySetting) {
     EXPECT_NE(report.find("\n失败：Cannot read preset \"" + (source / "ab-broken.lrtemplate")),
               std::string::npos)
         << report;
-    EXPECT_NE(report.find("\n跳过：Cannot read preset \"" + (source / "print.lrtemplate") +
-                          "\". a Print template, not a develop preset"),
+    EXPECT_NE(report.find("\n跳过：" + (source / "print.lrtemplate") +
+                          ": a Print template, not a develop preset"),
               std::string::npos)
         << report;
     EXPECT_EQ(dialogs.calls[1], "open: " + destination.path());
@@ -387,8 +387,8 @@ TEST_F(Form1LogicTest, TheListMenuConvertsKeepingEverySetting) {
     view.Select("print.lrtemplate");
     Run(&Form1Logic::ModernSelectedClick);
     EXPECT_EQ(dialogs.calls,
-              Calls{"info: 不是修改照片预设，未转换：Cannot read preset \"" +
-                    (source / "print.lrtemplate") + "\". a Print template, not a develop preset"});
+              Calls{"info: 不是修改照片预设，未转换：" + (source / "print.lrtemplate") +
+                    ": a Print template, not a develop preset"});
 }
 
 TEST_F(Form1LogicTest, FolderButtonsFillTheBoxesAndCancelEmptiesThem) {

@@ -309,14 +309,13 @@ TEST_F(Form1Test, TheListMenuConvertsKeepingEverySetting) {
         }
     }
 
-    // The print template is passed over and the batch goes on; the box gives the counts.
+    // The menu runs the batch that keeps every setting (its rules are the logic's tests').
     dialogs.calls.clear();
     all->trigger();
     WaitForBatch();
-    EXPECT_EQ(dialogs.calls,
-              Calls{"report: 转换全部完成：转换 2 个，跳过 1 个（不是修改照片预设）\n"
-                    "跳过：Cannot read preset \"" +
-                    (source / "print.lrtemplate") + "\". a Print template, not a develop preset"});
+    ASSERT_EQ(dialogs.calls.size(), 1U);
+    EXPECT_TRUE(dialogs.calls[0].starts_with("report: 转换全部完成：转换 2 个，跳过 1 个"))
+        << dialogs.calls[0];
     EXPECT_EQ(destination.Names(), (std::vector<std::string>{"a.xmp", "b.xmp"}));
 
     // The button below the others runs the same batch.

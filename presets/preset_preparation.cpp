@@ -1,4 +1,4 @@
-#include "cli/preset_preparation.h"
+#include "presets/preset_preparation.h"
 
 #include "engine/preset_kind.h"
 #include "engine/text/text.h"
@@ -6,7 +6,7 @@
 #include "platform/files.h"
 #include "presets/preset_files.h"
 
-namespace morvane::cli {
+namespace morvane {
 namespace {
 
 // A preset whose table the conversion keeps is converted ahead, while earlier ones are written;
@@ -26,7 +26,8 @@ PresetPreparer::~PresetPreparer() = default;
 
 PreparedPreset PresetPreparer::Prepare(const PresetInput& preset) noexcept {
     PreparedPreset prepared;
-    if (!ReasonToSkipByName(preset, SourceExtension(options_.output)).empty()) {
+    prepared.skipReason = ReasonToSkipByName(preset, SourceExtension(options_.output));
+    if (!prepared.skipReason.empty()) {
         return prepared;
     }
     try {
@@ -68,6 +69,9 @@ std::string PresetPreparer::ReasonToSkip(std::string_view bytes, std::string& wa
     if (options_.output == Output::Lrtemplate) {
         return {};
     }
+    if (options_.convertEveryFile && options_.output != Output::Modern) {
+        return {};
+    }
     if (!OpensWithALuaTable(bytes)) {
         return kNoLuaTable;
     }
@@ -85,4 +89,4 @@ std::string PresetPreparer::ReasonToSkip(std::string_view bytes, std::string& wa
     return {};
 }
 
-} // namespace morvane::cli
+} // namespace morvane

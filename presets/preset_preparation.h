@@ -12,10 +12,6 @@
 #include <string_view>
 
 namespace morvane {
-class ArchiveReader;
-}
-
-namespace morvane::cli {
 
 // All that can be worked out of a preset before its output is written: its bytes, whether they
 // make it skip, and their conversion (unless the preset is large: then it is converted as its
@@ -25,7 +21,8 @@ namespace morvane::cli {
 struct PreparedPreset {
     PresetBytes source;
     std::exception_ptr readFailure;
-    // Why the bytes say to pass the preset over; empty when they do not.
+    // Why its name or its bytes say to pass the preset over (then its bytes are not read, or
+    // not converted); empty when they do not.
     std::string skipReason;
     // What the user should know of a preset that is converted all the same.
     std::string warning;
@@ -43,6 +40,10 @@ struct PreparationOptions {
     // Reads each preset for its conversion, as a run would, but makes no output.
     bool dryRun = false;
     bool wantReport = false;
+    // Every file is converted line by line for the template outputs, whatever it holds, as
+    // the window's template commands have always done; else only what opens with a Lua table
+    // of a develop preset.
+    bool convertEveryFile = false;
     // The group every modern output is listed under, when not the preset's own.
     std::string group;
     // Where a large preset's parts are made; it outlives the preparer.
@@ -73,4 +74,4 @@ private:
     PresetReader reader_;
 };
 
-} // namespace morvane::cli
+} // namespace morvane

@@ -1,0 +1,243 @@
+#include "presets/preset_batch.h"
+
+#include "engine/text/path.h"
+#include "platform/interruption.h"
+#include "platform/ordered_pipeline.h"
+#include "presets/batch_outputs.h"
+#include "presets/destination_guard.h"
+#include "presets/preset_preparation.h"
+#include "presets/threaded_executor.h"
+
+#include <memory>
+#include <new>
+#include <optional>
+
+namespace morvane {
+namespace {
+
+// How far the reading and converting of presets runs ahead of their writing: a few presets,
+// or this many bytes of them, whichever is less (one preset at least).
+constexpr std::size_t kPresetsAhead = 8;
+constexpr std::size_t kBytesAhead = std::size_t{64} << 20;
+
+// The threads that make the parts of a large preset.
+constexpr std::size_t kPartThreads = 2;
+
+constexpr const char* kNameTaken = "a file of that name is there";
+
+// "name (2).xmp" for "name.xmp".
+std::string NumberedName(const std::string& name, std::size_t number) {
+    const std::string extension = ExtOf(name, NativePathStyle(), FileNameCodePage());
+    return name.substr(0, name.size() - extension.size()) + " (" + std::to_string(number) + ")" +
+           extension;
+}
+
+// The batch in progress. The presets are read and converted on a second thread, in order, a
+// few ahead of the one that checks their destinations, writes them and tells the listener,
+// which keeps every decision and message in the presets' order.
+class Batch {
+public:
+    Batch(const std::vector<PresetInput>& presets, const BatchPolicy& policy,
+          BatchListener& listener)
+        : presets_(presets), policy_(policy), listener_(listener),
+          outputs_(policy.dryRun ? std::unique_ptr<BatchOutputs>(std::make_unique<PlannedOutputs>())
+                                 : std::make_unique<BatchFolderOutputs>(policy.destinationFolder)),
+          guard_(*outputs_), partMaker_(kPartThreads),
+          preparer_({.output = policy.output,
+                     .codePage = policy.codePage,
+                     .dryRun = policy.dryRun,
+                     .wantReport = policy.wantReport,
+                     .convertEveryFile = policy.convertEveryFile,
+                     .group = policy.group,
+                     .executor = &partMaker_}),
+          // One thread, which reads the presets in order (those of an archive come from the one
+          // archive reader): more made no batch faster, the writing being the larger part.
+          ahead_(
+              1, kPresetsAhead,
+              [this](std::size_t index) { return preparer_.Prepare(presets_[index]); },
+              [](const PreparedPreset& prepared) { return prepared.Size(); }, kBytesAhead) {}
+
+    BatchCounts Run() {
+        for (std::size_t next = 0; next < presets_.size(); ++next) {
+            ThrowIfInterrupted();
+            if (listener_.StopWanted()) {
+                counts_.stopped = true;
+                break;
+            }
+            while (pushed_ < presets_.size() && !ahead_.Full()) {
+                ahead_.Push(pushed_++);
+            }
+            if (!ConvertNext(presets_[next], ahead_.Take()) && policy_.stopAtFirstFailure) {
+                counts_.stopped = next + 1 < presets_.size();
+                break;
+            }
+        }
+        return counts_;
+    }
+
+private:
+    // Converts one preset and tells the listener; false when it failed.
+    bool ConvertNext(const PresetInput& preset, const PreparedPreset& prepared) {
+        const OutputPlace place = PlaceOf(preset);
+        PresetResult result{.preset = preset, .outcome = Outcome::Failed};
+        // The report of a preset converted as it is written.
+        std::optional<ConversionReport> streamed;
+        try {
+            ConvertOne(preset, prepared, place, result, streamed);
+        } catch (const FileError& error) {
+            Fail(result, error.Detail());
+        } catch (const std::bad_alloc&) {
+            // A preset too large for the memory at hand fails alone; the others go on.
+            Fail(result, "Not converted \"" + preset.shown + "\": not enough memory to convert it");
+        }
+        if (result.outcome == Outcome::Converted) {
+            result.report = prepared.madeAhead ? &prepared.madeAhead->report
+                            : streamed         ? &*streamed
+                                               : nullptr;
+        }
+        Count(result.outcome);
+        listener_.Heard(result);
+        return result.outcome != Outcome::Failed;
+    }
+
+    static void Fail(PresetResult& result, std::string reason) {
+        result.outcome = Outcome::Failed;
+        result.destination.clear();
+        result.reason = std::move(reason);
+        result.failure = std::current_exception();
+    }
+
+    void ConvertOne(const PresetInput& preset, const PreparedPreset& prepared,
+                    const OutputPlace& place, PresetResult& result,
+                    std::optional<ConversionReport>& streamed) {
+        // What the destination name holds now, asked once.
+        const std::optional<FileIdentity> there = outputs_->EntryAt(place);
+        // A preset never writes over itself, nor over what this batch wrote from another,
+        // unless each is to get a name of its own.
+        if (policy_.existing != Existing::Rename) {
+            guard_.Check(preset.shown, place, there);
+        }
+        if (prepared.readFailure) {
+            std::rethrow_exception(prepared.readFailure);
+        }
+        if (!prepared.skipReason.empty()) {
+            result.outcome = Outcome::Skipped;
+            result.reason = prepared.skipReason;
+            return;
+        }
+        if (there && policy_.existing == Existing::Skip) {
+            result.outcome = Outcome::Kept;
+            result.destination = place.path;
+            result.reason = kNameTaken;
+            return;
+        }
+        if (!prepared.warning.empty()) {
+            listener_.Warned(preset, prepared.warning);
+        }
+        std::optional<Conversion> conversion;
+        try {
+            if (prepared.conversionFailure) {
+                std::rethrow_exception(prepared.conversionFailure);
+            }
+            if (!prepared.madeAhead && !policy_.dryRun) {
+                conversion = preparer_.ReadForConversion(preset, prepared.source.View());
+            }
+        } catch (const NotADevelopPresetFile& notAPreset) {
+            // A preset that reads well but is of another kind is passed over.
+            result.outcome = Outcome::Skipped;
+            result.reason = notAPreset.Reason();
+            return;
+        }
+        const FileContent content =
+            prepared.madeAhead
+                ? FileContent([&](const auto& write) { write(prepared.madeAhead->bytes); })
+                : FileContent([&](const auto& write) {
+                      if (conversion) {
+                          streamed = conversion->WriteTo(write);
+                      }
+                  });
+        if (policy_.existing == Existing::Replace) {
+            guard_.Record(preset.shown, place, outputs_->Replace(place, content));
+            result.outcome = Outcome::Converted;
+            result.destination = place.path;
+            result.replaced = there.has_value();
+            return;
+        }
+        // Kept or given a name of its own: the name is taken only if free when the file is
+        // complete, so a file another run wrote meanwhile is never replaced.
+        const std::optional<WrittenFile> written =
+            outputs_->WriteNew(place, NamesFor(place), content);
+        if (!written) {
+            result.outcome = Outcome::Kept;
+            result.destination = place.path;
+            result.reason = kNameTaken;
+            return;
+        }
+        guard_.Record(preset.shown,
+                      {place.relativeFolder,
+                       FileNameOf(written->path, NativePathStyle(), FileNameCodePage()),
+                       written->path},
+                      written->identity);
+        result.outcome = Outcome::Converted;
+        result.destination = written->path;
+    }
+
+    OutputPlace PlaceOf(const PresetInput& preset) const {
+        const std::string path =
+            DestinationFor(JoinPath(policy_.destinationFolder, preset.relativeFolder), preset.name,
+                           OutputExtension(policy_.output));
+        return {preset.relativeFolder, FileNameOf(path, NativePathStyle(), FileNameCodePage()),
+                path};
+    }
+
+    // The names a new output may take: its own, and when each is to get a name of its own,
+    // "name (2).xmp", "name (3).xmp", ... after it.
+    CandidateName NamesFor(const OutputPlace& place) const {
+        if (policy_.existing != Existing::Rename) {
+            return [name = place.name](std::size_t attempt) {
+                return attempt == 0 ? name : std::string();
+            };
+        }
+        return [name = place.name](std::size_t attempt) {
+            return attempt == 0 ? name : NumberedName(name, attempt + 1);
+        };
+    }
+
+    void Count(Outcome outcome) {
+        switch (outcome) {
+        case Outcome::Converted:
+            ++counts_.converted;
+            break;
+        case Outcome::Kept:
+            ++counts_.kept;
+            break;
+        case Outcome::Skipped:
+            ++counts_.skipped;
+            break;
+        case Outcome::Failed:
+            ++counts_.failed;
+            break;
+        }
+    }
+
+    const std::vector<PresetInput>& presets_;
+    const BatchPolicy& policy_;
+    BatchListener& listener_;
+    const std::unique_ptr<BatchOutputs> outputs_;
+    DestinationGuard guard_;
+    BatchCounts counts_;
+    std::size_t pushed_ = 0;
+    const ThreadedExecutor partMaker_;
+    PresetPreparer preparer_;
+    // Last: its thread starts once everything it uses exists, and stops before it goes.
+    OrderedPipeline<std::size_t, PreparedPreset> ahead_;
+};
+
+} // namespace
+
+BatchCounts RunBatch(const std::vector<PresetInput>& presets, const BatchPolicy& policy,
+                     BatchListener& listener) {
+    return Batch(presets, policy, listener).Run();
+}
+
+} // namespace morvane
