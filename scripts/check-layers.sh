@@ -21,9 +21,32 @@ forbid cli 'ui)/' "the command line includes the window"
 for layer in platform presets cli ui; do
     forbid "$layer" 'engine/(lua|modern|templates|xmp|lrtemplate))/' "$layer includes the engine's inner headers"
 done
-threads=$(grep -rlE "std::thread|condition_variable" engine presets cli platform ui || true)
+threads=$(git ls-files engine presets cli platform ui | grep -E '\.(h|cpp)$' |
+    xargs grep -lE "std::thread|std::jthread|std::async|condition_variable|CreateThread|_beginthread|QThread" || true)
 if [[ $threads != "platform/ordered_pipeline.h" ]]; then
     echo "threads are started outside platform/ordered_pipeline.h:" $threads
+    failed=1
+fi
+# The window's logic is the same for every toolkit: it names none, nor the system.
+forbid ui/core 'ui/(qt|win32)|platform/win32)/' "the window's logic includes a view"
+found=$(git ls-files ui/core | grep -E '\.(h|cpp)$' | xargs grep -lE '#include <(Q|windows\.h)' || true)
+if [[ -n $found ]]; then
+    echo "the window's logic includes a toolkit or the system:" $found
+    failed=1
+fi
+# The engine turns bytes into bytes: no system header.
+found=$(git ls-files engine | grep -E '\.(h|cpp)$' |
+    xargs grep -lE '#include <(windows\.h|unistd\.h|fcntl\.h|dirent\.h|pthread\.h|io\.h|direct\.h|sys/)' || true)
+if [[ -n $found ]]; then
+    echo "the engine includes a system header:" $found
+    failed=1
+fi
+# Presets are converted and written by the one batch (presets/preset_batch.h), never by the
+# front ends themselves.
+found=$(git ls-files cli ui | grep -E '\.(h|cpp)$' |
+    xargs grep -lE '\b(ConvertPresetFile|WriteConvertedPreset|ReadPresetForConversion|WriteWholeFile|WriteNewFile)\(' || true)
+if [[ -n $found ]]; then
+    echo "a front end converts or writes presets outside the batch:" $found
     failed=1
 fi
 exit $failed

@@ -20,8 +20,7 @@ namespace morvane {
 Form1Logic::Form1Logic(FormView& view, Dialogs& dialogs, FolderDefaults defaults)
     : view_(view), dialogs_(dialogs), defaults_(std::move(defaults)) {}
 
-// The batch's own going away cancels it and waits for the preset in hand, which is written
-// whole or not at all.
+// A batch's own going away cancels it and waits for the preset in hand.
 Form1Logic::~Form1Logic() = default;
 
 void Form1Logic::Handle(Handler handler) {
@@ -255,6 +254,16 @@ void Form1Logic::CancelBatchClick() {
     if (batch_) {
         batch_->Cancel();
     }
+}
+
+void Form1Logic::FormClose() {
+    if (!batch_) {
+        return;
+    }
+    batch_->Cancel();
+    // Its going away waits for the preset in hand.
+    batch_.reset();
+    view_.EndBatch();
 }
 
 const std::string& Form1Logic::PresetNameAt(int index) const {

@@ -61,6 +61,9 @@ public:
     void Drop(std::vector<std::string> paths);
     // The progress box's Cancel: the batch stops after the preset in hand.
     void CancelBatchClick();
+    // The window closing (its close box, Alt+F4, the session ending): a batch still running
+    // stops, and this waits for the preset in hand, written whole or not at all.
+    void FormClose();
     bool BatchRunning() const { return batch_ != nullptr; }
 
     // Lists the presets of the source folder again.

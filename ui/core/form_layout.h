@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 // The window's layout, which every view of it builds: the controls with their places in
@@ -41,5 +42,34 @@ inline constexpr std::array<ControlLayout, 9> kControls = {{
     // Camera Raw that keeps every setting of each preset.
     {"BitBtn6", ControlKind::Button, 520, 672, 345, 25, "预设批量转换3（保留全部设置）"},
 }};
+
+// The controls by their place in kControls, for the views that keep one value per control.
+enum class ControlId : std::size_t {
+    BitBtn1,
+    ListBox1,
+    Edit1,
+    BitBtn3,
+    Memo1,
+    BitBtn4,
+    Edit2,
+    BitBtn5,
+    BitBtn6,
+};
+
+constexpr const ControlLayout& LayoutOf(ControlId id) {
+    return kControls[static_cast<std::size_t>(id)];
+}
+
+// Each id names its own entry, and every entry has an id.
+static_assert(LayoutOf(ControlId::BitBtn1).name == "BitBtn1" &&
+              LayoutOf(ControlId::ListBox1).name == "ListBox1" &&
+              LayoutOf(ControlId::Edit1).name == "Edit1" &&
+              LayoutOf(ControlId::BitBtn3).name == "BitBtn3" &&
+              LayoutOf(ControlId::Memo1).name == "Memo1" &&
+              LayoutOf(ControlId::BitBtn4).name == "BitBtn4" &&
+              LayoutOf(ControlId::Edit2).name == "Edit2" &&
+              LayoutOf(ControlId::BitBtn5).name == "BitBtn5" &&
+              LayoutOf(ControlId::BitBtn6).name == "BitBtn6" &&
+              static_cast<std::size_t>(ControlId::BitBtn6) + 1 == kControls.size());
 
 } // namespace morvane

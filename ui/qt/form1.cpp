@@ -6,6 +6,7 @@
 #include "ui/qt/preset_list_model.h"
 #include "ui_form1.h"
 
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
@@ -155,6 +156,11 @@ TForm1::~TForm1() = default;
 void TForm1::showEvent(QShowEvent* event) {
     logic_.Handle(&Form1Logic::FormShow);
     QWidget::showEvent(event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    logic_.Handle(&Form1Logic::FormClose);
+    QWidget::closeEvent(event);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

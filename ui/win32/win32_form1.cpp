@@ -39,29 +39,6 @@ int WindowDpi() {
 // The timer that ticks a running batch.
 constexpr UINT_PTR kBatchTimer = 1;
 
-// What a click on each button runs.
-Form1Logic::Handler ClickHandlerOf(std::string_view button) {
-    if (button == "BitBtn1") {
-        return &Form1Logic::BitBtn1Click;
-    }
-    if (button == "BitBtn3") {
-        return &Form1Logic::BitBtn3Click;
-    }
-    if (button == "BitBtn4") {
-        return &Form1Logic::BitBtn4Click;
-    }
-    if (button == "BitBtn6") {
-        return &Form1Logic::ModernAllClick;
-    }
-    return &Form1Logic::BitBtn5Click;
-}
-
-int IndexOf(std::string_view name) {
-    const auto found = std::find_if(kControls.begin(), kControls.end(),
-                                    [&](const ControlLayout& c) { return c.name == name; });
-    return static_cast<int>(found - kControls.begin());
-}
-
 std::wstring WindowText(HWND control) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(
@@ -152,22 +129,43 @@ void Win32Form1::CreateControls() {
                                                   ? buttonFont_.get()
                                                   : windowFont_.get()),
                      FALSE);
-        controls_[i] = control;
+        controls_[i] = ActionsOf(static_cast<ControlId>(i));
+        controls_[i].handle = control;
     }
-    SendMessageW(Control("ListBox1"), LB_SETITEMHEIGHT, 0,
+    SendMessageW(HandleOf(ControlId::ListBox1), LB_SETITEMHEIGHT, 0,
                  MAKELPARAM(Scaled(kListItemHeight, dpi_), 0));
     // A double-click anywhere in the list, on a name or below the last, reaches the logic.
-    SetWindowSubclass(Control("ListBox1"), ListProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowSubclass(HandleOf(ControlId::ListBox1), ListProcedure, 1,
+                      reinterpret_cast<DWORD_PTR>(this));
     for (std::size_t i = 0; i < kControls.size(); ++i) {
         if (kControls[i].kind == ControlKind::Button) {
-            SetWindowSubclass(controls_[i], ButtonProcedure, 1, 0);
+            SetWindowSubclass(controls_[i].handle, ButtonProcedure, 1, 0);
         }
     }
-    SetFocus(controls_.front());
+    SetFocus(controls_.front().handle);
 }
 
-HWND Win32Form1::Control(std::string_view name) const {
-    return controls_[static_cast<std::size_t>(IndexOf(name))];
+Win32Form1::Control Win32Form1::ActionsOf(ControlId id) {
+    switch (id) {
+    case ControlId::BitBtn1:
+        return {.onClicked = &Form1Logic::BitBtn1Click};
+    case ControlId::BitBtn3:
+        return {.onClicked = &Form1Logic::BitBtn3Click};
+    case ControlId::BitBtn4:
+        return {.onClicked = &Form1Logic::BitBtn4Click};
+    case ControlId::BitBtn5:
+        return {.onClicked = &Form1Logic::BitBtn5Click};
+    case ControlId::BitBtn6:
+        return {.onClicked = &Form1Logic::ModernAllClick};
+    case ControlId::Edit1:
+        return {.onTextChanged = &Form1Logic::Edit1Change};
+    case ControlId::ListBox1:
+        // Its double-click and menu reach the logic through the list's own procedure.
+    case ControlId::Memo1:
+    case ControlId::Edit2:
+        return {};
+    }
+    return {};
 }
 
 LRESULT CALLBACK Win32Form1::WindowProcedure(HWND window, UINT message, WPARAM wParam,
@@ -235,12 +233,19 @@ LRESULT Win32Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
     case WM_CONTEXTMENU:
-        if (reinterpret_cast<HWND>(wParam) == Control("ListBox1")) {
+        if (reinterpret_cast<HWND>(wParam) == HandleOf(ControlId::ListBox1)) {
             ShowListMenu(lParam);
             return 0;
         }
         break;
+    case WM_ENDSESSION:
+        // The session ends once this returns: a batch stops now, its preset in hand whole.
+        if (wParam != FALSE) {
+            logic_.Handle(&Form1Logic::FormClose);
+        }
+        return 0;
     case WM_DESTROY:
+        logic_.Handle(&Form1Logic::FormClose);
         memory_.Remember({SourceFolderText(), DestinationFolderText()});
         PostQuitMessage(0);
         return 0;
@@ -267,14 +272,15 @@ void Win32Form1::Command(int control, int notification) {
         return;
     }
     const int index = control - kFirstControlId;
-    if (index < 0 || static_cast<std::size_t>(index) >= kControls.size()) {
+    if (index < 0 || static_cast<std::size_t>(index) >= controls_.size()) {
         return;
     }
-    const ControlLayout& layout = kControls[static_cast<std::size_t>(index)];
-    if (layout.kind == ControlKind::Button) {
-        if (notification == BN_CLICKED) {
-            logic_.Handle(ClickHandlerOf(layout.name));
-        }
+    const Control& target = controls_[static_cast<std::size_t>(index)];
+    if (notification == BN_CLICKED && target.onClicked != nullptr) {
+        logic_.Handle(target.onClicked);
+        return;
+    }
+    if (kControls[static_cast<std::size_t>(index)].kind == ControlKind::Button) {
         return;
     }
     // The text controls switch to the preferred input method while they have the focus.
@@ -282,8 +288,8 @@ void Win32Form1::Command(int control, int notification) {
         inputMethod_.ControlFocused();
     } else if (notification == EN_KILLFOCUS || notification == LBN_KILLFOCUS) {
         inputMethod_.ControlLeft();
-    } else if (notification == EN_CHANGE && layout.name == "Edit1") {
-        logic_.Handle(&Form1Logic::Edit1Change);
+    } else if (notification == EN_CHANGE && target.onTextChanged != nullptr) {
+        logic_.Handle(target.onTextChanged);
     }
 }
 
@@ -317,7 +323,7 @@ void Win32Form1::DrawButton(const DRAWITEMSTRUCT& item) const {
 
 void Win32Form1::ShowListMenu(LPARAM at) {
     POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
-    const HWND list = Control("ListBox1");
+    const HWND list = HandleOf(ControlId::ListBox1);
     if (point.x == -1 && point.y == -1) {
         // From the keyboard: at the list's corner, for the row already selected.
         RECT corner{};
@@ -343,27 +349,27 @@ void Win32Form1::ShowListMenu(LPARAM at) {
 }
 
 std::string Win32Form1::SourceFolderText() const {
-    return Utf8FromWide(WindowText(Control("Edit1")));
+    return Utf8FromWide(WindowText(HandleOf(ControlId::Edit1)));
 }
 
 std::string Win32Form1::DestinationFolderText() const {
-    return Utf8FromWide(WindowText(Control("Edit2")));
+    return Utf8FromWide(WindowText(HandleOf(ControlId::Edit2)));
 }
 
 void Win32Form1::SetSourceFolderText(const std::string& text) {
     // The edit box reports every text it is given as a change; the same text is none.
     const std::wstring wide = WideFromUtf8(text);
-    if (wide != WindowText(Control("Edit1"))) {
-        SetWindowTextW(Control("Edit1"), wide.c_str());
+    if (wide != WindowText(HandleOf(ControlId::Edit1))) {
+        SetWindowTextW(HandleOf(ControlId::Edit1), wide.c_str());
     }
 }
 
 void Win32Form1::SetDestinationFolderText(const std::string& text) {
-    SetWindowTextW(Control("Edit2"), WideFromUtf8(text).c_str());
+    SetWindowTextW(HandleOf(ControlId::Edit2), WideFromUtf8(text).c_str());
 }
 
 void Win32Form1::ShowPresetNames(const std::vector<std::string>& names) {
-    const HWND list = Control("ListBox1");
+    const HWND list = HandleOf(ControlId::ListBox1);
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
     SendMessageW(list, LB_INITSTORAGE, names.size(), static_cast<LPARAM>(names.size() * 64));
@@ -375,7 +381,7 @@ void Win32Form1::ShowPresetNames(const std::vector<std::string>& names) {
 }
 
 int Win32Form1::SelectedRow() const {
-    const LRESULT selected = SendMessageW(Control("ListBox1"), LB_GETCURSEL, 0, 0);
+    const LRESULT selected = SendMessageW(HandleOf(ControlId::ListBox1), LB_GETCURSEL, 0, 0);
     return selected == LB_ERR ? -1 : static_cast<int>(selected);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/input_method.h"
 #include "ui/core/folder_memory.h"
 #include "ui/core/form1_logic.h"
+#include "ui/core/form_layout.h"
 #include "ui/core/form_view.h"
 #include "ui/win32/win32_batch_progress.h"
 #include "ui/win32/window_metrics.h"
@@ -63,8 +64,18 @@ private:
                            const std::string& current) override;
     void EndBatch() override;
 
-    // The control made from the layout entry `name`.
-    HWND Control(std::string_view name) const;
+    // One control of the window: its handle, and what a user's action on it runs.
+    struct Control {
+        HWND handle = nullptr;
+        // A button's click.
+        Form1Logic::Handler onClicked = nullptr;
+        // A change of an edit box's text.
+        Form1Logic::Handler onTextChanged = nullptr;
+    };
+    // What the actions on each control run.
+    static Control ActionsOf(ControlId id);
+
+    HWND HandleOf(ControlId id) const { return controls_[static_cast<std::size_t>(id)].handle; }
 
     Form1Logic logic_;
     Dialogs& dialogs_;
@@ -74,7 +85,7 @@ private:
     GdiFont windowFont_;
     GdiFont buttonFont_;
     HWND window_ = nullptr;
-    std::array<HWND, 8> controls_{};
+    std::array<Control, kControls.size()> controls_{};
     // While a batch runs.
     std::optional<Win32BatchProgress> progress_;
 };

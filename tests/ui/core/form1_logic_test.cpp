@@ -341,6 +341,60 @@ TEST_F(Form1LogicTest, DroppedPresetsFoldersAndArchivesAreConvertedKeepingEveryS
     EXPECT_NE(deep.find("<rdf:li xml:lang=\"x-default\">Inner</rdf:li>"), std::string::npos);
 }
 
+// Dropped, two presets of one name in two folders go flat into the lower box's folder: the
+// first is written, the second refused and named in the closing box, as on the command line;
+// a file without a Lua table is passed over.
+TEST_F(Form1LogicTest, DroppedPresetsOfOneNameKeepTheFirstAndNameTheSecond) {
+    const test::TempFolder dropped;
+    dropped.MakeFolder("a");
+    dropped.MakeFolder("b");
+    const std::string first =
+        dropped.Write("a/Warm.lrtemplate", "s = { value = { settings = { Temperature = 5500 } } }");
+    const std::string second =
+        dropped.Write("b/Warm.lrtemplate", "s = { value = { settings = { Temperature = 3000 } } }");
+    const std::string lines = dropped.Write("a/lines.lrtemplate", "Exposure = 1,");
+    Start();
+    logic->Drop({first, second, lines});
+    Run(&Form1Logic::BatchTick);
+    ASSERT_EQ(dialogs.calls.size(), 1U);
+    const std::string& box = dialogs.calls[0];
+    EXPECT_TRUE(box.starts_with(
+        "report: 转换全部完成：转换 1 个，跳过 1 个（不是修改照片预设），失败 1 个\n"))
+        << box;
+    EXPECT_NE(box.find("失败：Not converted \"" + second + "\": \"" + (destination / "Warm.xmp") +
+                       "\" was written from \"" + first + "\" in this run and is kept"),
+              std::string::npos)
+        << box;
+    EXPECT_NE(box.find("跳过：" + lines + ": no Lua table at its start"), std::string::npos) << box;
+    EXPECT_NE(test::ReadFile(destination / "Warm.xmp").find("crs:Temperature=\"5500\""),
+              std::string::npos);
+    EXPECT_EQ(destination.Names(), Names{"Warm.xmp"});
+}
+
+// Closing the window during a batch stops it after the preset in hand: what was written is
+// whole, nothing else is, and no temporary file is left.
+TEST_F(Form1LogicTest, ClosingTheWindowStopsABatchAndLeavesOnlyWholeFiles) {
+    for (int i = 0; i < 400; ++i) {
+        source.Write(std::to_string(i).append(".lrtemplate"), "Exposure = 1,");
+    }
+    Start();
+    logic->Handle(&Form1Logic::BitBtn5Click);
+    ASSERT_TRUE(logic->BatchRunning());
+    logic->Handle(&Form1Logic::FormClose);
+    EXPECT_FALSE(logic->BatchRunning());
+    EXPECT_FALSE(view.batchRunning);
+    const Names written = destination.Names();
+    EXPECT_LT(written.size(), 400U);
+    for (const auto& name : written) {
+        ASSERT_TRUE(name.ends_with(".xmp")) << name;
+        EXPECT_EQ(LineCount(test::ReadFile(destination / name)), 93U) << name;
+    }
+    // Nothing more is written once it is closed, and no box is shown.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(destination.Names(), written);
+    EXPECT_TRUE(dialogs.calls.empty());
+}
+
 TEST_F(Form1LogicTest, TheListMenuConvertsKeepingEverySetting) {
     source.Write("a.lrtemplate", "s = { value = { settings = { Shadows2012 = 50 } } }");
     source.Write("b.lrtemplate", "s = { value = { settings = { Dehaze = 5 } } }");

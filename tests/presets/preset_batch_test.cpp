@@ -1,0 +1,218 @@
+// The one batch every front end converts through: what it does with each kind of file under
+// the window's and the command line's rules, two presets for one name, a dry run against the
+// run it stands for, stopping, and a destination whose folders are swapped for links while it
+// writes.
+#include "presets/preset_batch.h"
+#include "support/temp_folder.h"
+
+#include <atomic>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace morvane {
+namespace {
+
+using test::ReadFile;
+using test::TempFolder;
+
+const char* const kTable = "s = { value = { settings = { Exposure = 0.35 } } }";
+
+// What the listener heard of each preset, by the preset's name.
+struct HeardResult {
+    std::string name;
+    Outcome outcome;
+    std::string reason;
+    std::string destination;
+    bool operator==(const HeardResult&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const HeardResult& heard) {
+    return out << heard.name << " " << static_cast<int>(heard.outcome) << " (" << heard.reason
+               << ") " << heard.destination;
+}
+
+class Recorder : public BatchListener {
+public:
+    // Stops the batch once this many presets were heard.
+    std::size_t stopAfter = SIZE_MAX;
+    std::vector<HeardResult> heard;
+
+    bool StopWanted() override { return heard.size() >= stopAfter; }
+    void Heard(const PresetResult& result) override {
+        heard.push_back({result.preset.name, result.outcome, result.reason, result.destination});
+    }
+};
+
+PresetInput FileInput(const std::string& path, const std::string& relativeFolder = {}) {
+    PresetInput preset;
+    preset.shown = path;
+    preset.file = path;
+    preset.name = path.substr(path.find_last_of('/') + 1);
+    preset.relativeFolder = relativeFolder;
+    preset.group = "Group";
+    return preset;
+}
+
+// Each kind of file, under the rules of the window's template commands (every file converted
+// line by line, stopping at the first failure) and of everything else (what is no develop
+// preset passed over, going on past failures).
+TEST(PresetBatch, EachKindOfFileUnderEachFrontEndsRules) {
+    const TempFolder in;
+    const std::vector<PresetInput> presets = {
+        FileInput(in.Write("table.lrtemplate", kTable)),
+        FileInput(in.Write("lines.lrtemplate", "Exposure = 1,\r\n")),
+        FileInput(in.Write("print.lrtemplate", "s = { type = \"Print\", value = {} }")),
+        FileInput(in.Write("._table.lrtemplate", "resource fork")),
+        FileInput(in / "gone.lrtemplate"),
+        FileInput(in.Write("after.lrtemplate", kTable)),
+    };
+    const std::string kResource = "a macOS resource file, not a preset";
+    const std::string kNoTable = "no Lua table at its start: not a preset";
+    const std::string kPrint = "a Print template, not a develop preset";
+    const struct {
+        BatchPolicy policy;
+        std::vector<Outcome> outcomes;
+        std::vector<std::string> reasons;
+    } cases[] = {
+        {{.output = Output::Old, .stopAtFirstFailure = true, .convertEveryFile = true},
+         {Outcome::Converted, Outcome::Converted, Outcome::Converted, Outcome::Skipped,
+          Outcome::Failed},
+         {"", "", "", kResource, "Cannot open file"}},
+        {{.output = Output::New},
+         {Outcome::Converted, Outcome::Skipped, Outcome::Skipped, Outcome::Skipped, Outcome::Failed,
+          Outcome::Converted},
+         {"", kNoTable, kPrint, kResource, "Cannot open file", ""}},
+        {{.output = Output::Modern},
+         {Outcome::Converted, Outcome::Skipped, Outcome::Skipped, Outcome::Skipped, Outcome::Failed,
+          Outcome::Converted},
+         {"", kNoTable, kPrint, kResource, "Cannot open file", ""}},
+    };
+    for (const auto& [policyCase, outcomes, reasons] : cases) {
+        const TempFolder out;
+        BatchPolicy policy = policyCase;
+        policy.destinationFolder = out.path();
+        SCOPED_TRACE(static_cast<int>(policy.output));
+        Recorder recorder;
+        const BatchCounts counts = RunBatch(presets, policy, recorder);
+        ASSERT_EQ(recorder.heard.size(), outcomes.size());
+        for (std::size_t i = 0; i < outcomes.size(); ++i) {
+            EXPECT_EQ(recorder.heard[i].outcome, outcomes[i]) << recorder.heard[i];
+            EXPECT_TRUE(recorder.heard[i].reason.starts_with(reasons[i])) << recorder.heard[i];
+        }
+        EXPECT_EQ(counts.stopped, policy.stopAtFirstFailure);
+        EXPECT_EQ(counts.converted + counts.skipped + counts.failed, outcomes.size());
+    }
+}
+
+// Two presets of one name in two folders, written flat into one folder: the first is written,
+// the second refused naming both, in a dry run as in the run it stands for; with names of their
+// own, both are written.
+TEST(PresetBatch, TwoPresetsForOneNameKeepTheFirstInADryRunAsInTheRun) {
+    const TempFolder in;
+    in.MakeFolder("a");
+    in.MakeFolder("b");
+    const std::vector<PresetInput> presets = {
+        FileInput(in.Write("a/Warm.lrtemplate", kTable)),
+        FileInput(in.Write("b/Warm.lrtemplate", "s = { value = { settings = { Dehaze = 5 } } }")),
+    };
+    for (const Existing existing : {Existing::Replace, Existing::Skip, Existing::Rename}) {
+        SCOPED_TRACE(static_cast<int>(existing));
+        std::vector<std::vector<HeardResult>> runs;
+        const TempFolder out;
+        for (const bool dryRun : {true, false}) {
+            Recorder recorder;
+            RunBatch(presets,
+                     {.destinationFolder = out.path(), .existing = existing, .dryRun = dryRun},
+                     recorder);
+            runs.push_back(recorder.heard);
+        }
+        EXPECT_EQ(runs[0], runs[1]);
+        const std::vector<HeardResult>& run = runs[1];
+        ASSERT_EQ(run.size(), 2U);
+        EXPECT_EQ(run[0],
+                  (HeardResult{"Warm.lrtemplate", Outcome::Converted, "", out / "Warm.xmp"}));
+        if (existing == Existing::Rename) {
+            EXPECT_EQ(run[1].outcome, Outcome::Converted);
+            EXPECT_EQ(run[1].destination, out / "Warm (2).xmp");
+        } else {
+            EXPECT_EQ(run[1].outcome, Outcome::Failed);
+            EXPECT_EQ(run[1].reason, "Not converted \"" + (in / "b/Warm.lrtemplate") + "\": \"" +
+                                         (out / "Warm.xmp") + "\" was written from \"" +
+                                         (in / "a/Warm.lrtemplate") + "\" in this run and is kept");
+        }
+        EXPECT_NE(ReadFile(out / "Warm.xmp").find("crs:Exposure=\"+0.35\""), std::string::npos);
+    }
+}
+
+// A listener that wants the batch to stop ends it between two presets: those before are
+// written whole, none after is begun.
+TEST(PresetBatch, StopsBetweenPresetsWhenTheListenerWants) {
+    const TempFolder in;
+    const TempFolder out;
+    std::vector<PresetInput> presets;
+    for (int i = 0; i < 20; ++i) {
+        presets.push_back(FileInput(in.Write(std::to_string(i) + ".lrtemplate", kTable)));
+    }
+    Recorder recorder;
+    recorder.stopAfter = 5;
+    const BatchCounts counts = RunBatch(presets, {.destinationFolder = out.path()}, recorder);
+    EXPECT_TRUE(counts.stopped);
+    EXPECT_EQ(counts.converted, 5U);
+    EXPECT_EQ(out.Names().size(), 5U);
+}
+
+#ifndef _WIN32
+// A folder of the destination's tree swapped for a link to a folder outside while the batch
+// writes into it, again and again: every preset goes into the folder the batch made and
+// holds, none outside the destination.
+TEST(PresetBatch, AFolderSwappedForALinkDuringTheBatchIsNotFollowed) {
+    namespace fs = std::filesystem;
+    const TempFolder home;
+    const std::string outside = home.MakeFolder("outside");
+    const std::string destination = home.MakeFolder("out");
+    home.MakeFolder("in");
+    constexpr std::size_t kPresets = 400;
+    std::vector<PresetInput> presets;
+    for (std::size_t i = 0; i < kPresets; ++i) {
+        presets.push_back(
+            FileInput(home.Write("in/" + std::to_string(i) + ".lrtemplate", kTable), "pack"));
+    }
+    // Swapping begins once the first preset is written into the folder.
+    class SwapAfterFirst : public Recorder {
+    public:
+        std::atomic<bool> written{false};
+        void Heard(const PresetResult& result) override {
+            Recorder::Heard(result);
+            written.store(true);
+        }
+    } recorder;
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        while (!recorder.written.load()) {
+            std::this_thread::yield();
+        }
+        std::error_code ignored;
+        while (!done.load()) {
+            fs::rename(destination + "/pack", destination + "/pack-moved", ignored);
+            fs::create_directory_symlink(outside, destination + "/pack", ignored);
+            std::this_thread::yield();
+            fs::remove(destination + "/pack", ignored);
+            fs::rename(destination + "/pack-moved", destination + "/pack", ignored);
+        }
+    });
+    const BatchCounts counts = RunBatch(presets, {.destinationFolder = destination}, recorder);
+    done.store(true);
+    swapper.join();
+    EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_EQ(counts.converted, kPresets);
+    std::size_t inPack = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(destination + "/pack")) {
+        ++inPack;
+    }
+    EXPECT_EQ(inPack, kPresets);
+}
+#endif
+
+} // namespace
+} // namespace morvane
