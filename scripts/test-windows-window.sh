@@ -289,8 +289,29 @@ expected=$(mktemp -d)
 [ "$(ls "$expected" | wc -l)" = 3000 ] || fail "the Linux build wrote $(ls "$expected" | wc -l) files"
 diff -r -q "$expected" "$work/d/输出" >/dev/null ||
     fail "the batch of 3,000 differs from the Linux build's: $(diff -r -q "$expected" "$work/d/输出" | head -3)"
-rm -rf "$expected"
 echo "  a batch of 3,000 presets: the window answered within $longest ms throughout, the bar moved, the files equal the Linux build's"
+
+# Closed during a batch, the window stops it after the preset in hand: every file written is
+# whole (the Linux build's), none is cut off, no temporary file is left.
+rm -f "$work/d/输出"/*
+click '^control 108\|'
+wait_for '\|MorvaneBatchProgress\|'
+sleep 0.5
+probe close Morvane || fail "closing the window during the batch"
+wait_closed '^window Morvane\|MorvaneForm1\|' "closing during a batch left the window open"
+wineserver -w
+written=$(ls -A "$work/d/输出" | wc -l)
+[ "$written" -gt 0 ] && [ "$written" -lt 3000 ] ||
+    fail "closed during the batch, the window left $written files"
+for file in "$work/d/输出"/* "$work/d/输出"/.[!.]*; do
+    [ -e "$file" ] || continue
+    cmp -s "$file" "$expected/$(basename "$file")" ||
+        fail "closed during the batch, $(basename "$file") is not a whole preset"
+done
+rm -rf "$expected"
+echo "  closed during a batch, the window stopped it, leaving $written whole presets and nothing else"
+(cd "$work" && "${chinese[@]}" wine "$morvane_exe" >/dev/null 2>&1 &)
+wait_for '^window Morvane\|MorvaneForm1\|'
 type_into 102 "$source_folder"
 wait_for_items "$(ls "$work/d/预设")"
 

@@ -154,6 +154,25 @@ TEST(HostileDestination, AFolderWhereThePresetWouldGoIsLeftAlone) {
 
 // Presets are read a few ahead of being written; the last of a long list is not read yet when
 // the first is written.
+// Where there is no /proc (a chroot, a minimal container), files are written under a
+// temporary name and renamed: a first run writes, a second replaces.
+TEST(HostileDestination, WithoutProcFilesAreWrittenAndReplacedAllTheSame) {
+    if (std::system("unshare -m sh -c 'mount -t tmpfs tmpfs /proc' 2>/dev/null") != 0) {
+        GTEST_SKIP() << "this process may not hide /proc in a mount namespace of its own";
+    }
+    const TempFolder in;
+    const TempFolder out;
+    in.Write("a.lrtemplate", kPreset);
+    const std::string command = "unshare -m sh -c 'mount -t tmpfs tmpfs /proc && exec \"$0\" " +
+                                std::string("convert -q -o \"$1\" \"$2\"' '") + MORVANE_CLI +
+                                "' '" + out.path() + "' '" + in.path() + "' 2>&1";
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(std::system(command.c_str()), 0) << "run " << run;
+        EXPECT_EQ(NamesIn(out.path()), std::vector<std::string>{"a.xmp"});
+        EXPECT_EQ(SettingsIn(out / "a.xmp").at("Exposure"), "+0.35");
+    }
+}
+
 TEST(HostileSource, APresetThatVanishesDuringABatchFailsAloneAndTheRestConvert) {
     const TempFolder in;
     const TempFolder out;

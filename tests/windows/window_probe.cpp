@@ -237,6 +237,13 @@ int Drop(const std::string& caption, const std::vector<std::string>& paths) {
                : 1;
 }
 
+// Asks the program's main window to close, as its close box or Alt+F4 does (its boxes share
+// its caption; the main window is told by its class).
+int Close(const std::string& caption) {
+    const HWND window = FindWindowW(L"MorvaneForm1", WideFromUtf8(caption).c_str());
+    return window != nullptr && PostMessageW(window, WM_CLOSE, 0, 0) != 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -254,11 +261,14 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == "watch") {
         return Watch(args[1]);
     }
+    if (args.size() == 2 && args[0] == "close") {
+        return Close(args[1]);
+    }
     if (args.size() >= 3 && args[0] == "drop") {
         return Drop(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
     }
     std::fputs("usage: morvane_window_probe windows | items CAPTION | rows CAPTION | type TEXT | "
-               "watch CAPTION | drop CAPTION PATH...\n",
+               "watch CAPTION | close CAPTION | drop CAPTION PATH...\n",
                stderr);
     return 2;
 }
