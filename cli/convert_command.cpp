@@ -92,7 +92,7 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
             }
         } else {
             try {
-                CreateFoldersFor(JoinPath(options.destinationFolder, "-"));
+                CreateFolders(options.destinationFolder);
             } catch (const FileError& error) {
                 err << "morvane-cli: " << PrintableMessage(error.Detail()) << '\n';
                 return kExitSomeFailed;

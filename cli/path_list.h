@@ -1,13 +1,22 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace morvane::cli {
 
+// A list of paths with a line that can be no path: one holding a NUL byte, which the system
+// would cut short (reading one file and naming another).
+class PathListError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The paths of a list of them, one a line, as `find` or `dir /b /s` prints them: each line's
-// end (LF, or CR LF) removed, empty lines passed over. The paths are UTF-8.
-std::vector<std::string> PathsInList(std::string_view list);
+// end (LF, or CR LF) removed, empty lines passed over. The paths are UTF-8. Throws
+// PathListError naming `listName` and the line for a line that holds a NUL byte.
+std::vector<std::string> PathsInList(std::string_view list, std::string_view listName);
 
 } // namespace morvane::cli

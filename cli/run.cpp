@@ -88,7 +88,7 @@ std::vector<std::string> ExpandInputs(const std::vector<std::string>& arguments,
         if (!standardInputRead) {
             standardInput.assign(std::istreambuf_iterator<char>(in), {});
             standardInputRead = true;
-            return PathsInList(standardInput);
+            return PathsInList(standardInput, "the list on standard input");
         }
         return std::vector<std::string>{};
     };
@@ -106,7 +106,8 @@ std::vector<std::string> ExpandInputs(const std::vector<std::string>& arguments,
     if (filesFrom == "-") {
         add(listOnStandardInput());
     } else if (!filesFrom.empty()) {
-        add(PathsInList(ReadWholeFile(NativePath(filesFrom)).View()));
+        add(PathsInList(ReadStreamToEnd(NativePath(filesFrom)).View(),
+                        "the list \"" + filesFrom + "\""));
     }
     std::transform(inputs.begin(), inputs.end(), inputs.begin(), NativePath);
     return inputs;
@@ -250,6 +251,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
             convert.inputs = ExpandInputs(inputArguments, filesFrom, in);
         } catch (const FileError& error) {
             return UsageError(err, error.Detail());
+        } catch (const PathListError& error) {
+            return UsageError(err, error.what());
         }
         return RunConvert(convert, out, err);
     }

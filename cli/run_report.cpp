@@ -13,7 +13,9 @@ namespace {
 void PrintList(std::ostream& out, const char* label, const std::vector<std::string>& items) {
     out << "  " << label << " (" << items.size() << ")";
     for (std::size_t i = 0; i < items.size(); ++i) {
-        out << (i == 0 ? ": " : ", ") << items[i];
+        // A setting's name is the preset's own text: it may hold line breaks or a terminal's
+        // commands, shown escaped as every other name is.
+        out << (i == 0 ? ": " : ", ") << PrintableMessage(items[i]);
     }
     out << '\n';
 }

@@ -22,6 +22,9 @@ FileCreateError::FileCreateError(const std::string& fullPath, const std::string&
 FolderOpenError::FolderOpenError(const std::string& fullPath, const std::string& systemReason)
     : FileError("Cannot open folder \"" + fullPath + "\". " + StripSystemText(systemReason)) {}
 
+FolderCreateError::FolderCreateError(const std::string& fullPath, const std::string& reason)
+    : FileError("Cannot create folder \"" + fullPath + "\". " + StripSystemText(reason)) {}
+
 StreamWriteError::StreamWriteError(const std::string& fullPath, const std::string& systemReason)
     : FileError("Stream write error"), fullPath_(fullPath),
       systemReason_(StripSystemText(systemReason)) {}

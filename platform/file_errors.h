@@ -33,6 +33,12 @@ public:
     FolderOpenError(const std::string& fullPath, const std::string& systemReason);
 };
 
+// "Cannot create folder "<full path>". <reason>"
+class FolderCreateError : public FileError {
+public:
+    FolderCreateError(const std::string& fullPath, const std::string& reason);
+};
+
 // A write that could not put every byte on disk (a full disk, say). Its message is the bare
 // "Stream write error"; the detail names the file and the system's reason:
 // "<full path>: Stream write error (<system reason>)".

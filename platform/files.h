@@ -17,6 +17,11 @@ namespace morvane {
 // cannot be opened or read (a folder counts as a file that cannot be opened).
 FileBytes ReadWholeFile(const std::string& path);
 
+// Everything a readable file or stream yields until its end: a regular file, a pipe, a
+// terminal, /dev/stdin, a process substitution. For lists the user hands over, never for
+// presets (a stream could run forever). Throws FileOpenError naming the full path.
+FileBytes ReadStreamToEnd(const std::string& path);
+
 // Which file a path leads to, the same for every path to it.
 struct FileIdentity {
     std::uint64_t device = 0;
@@ -80,6 +85,11 @@ std::optional<FileIdentity> IdentityOfEntry(const std::string& path);
 // and so may leave something out (on Windows, which volume: asking costs more than writing a
 // preset under Wine); two equal identities are confirmed here before anything is refused.
 bool SameFile(const std::string& a, const std::string& b);
+
+// Creates the folder `folder` and those on the way to it that do not exist yet. Throws
+// FolderCreateError naming the first that cannot be made, with the real cause: a file standing
+// where a folder should, a link that leads nowhere, or the system's reason.
+void CreateFolders(const std::string& folder);
 
 // Creates the folders on the way to the file `path` that do not exist yet. Throws
 // FileCreateError naming `path` when one cannot be created.

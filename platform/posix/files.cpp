@@ -576,6 +576,35 @@ void RemoveStaleTemporaries(const HeldFolder& folder) {
     ::closedir(listing);
 }
 
+FileBytes ReadStreamToEnd(const std::string& path) {
+    Descriptor stream(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (stream.get() < 0) {
+        throw FileOpenError(FullPathOf(path), SystemErrorText(errno));
+    }
+    struct stat info {};
+    if (::fstat(stream.get(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        throw FileOpenError(FullPathOf(path), SystemErrorText(EISDIR));
+    }
+    FileBytes bytes;
+    for (;;) {
+        if (bytes.Room() == 0) {
+            bytes.Grow(std::max<std::size_t>(bytes.View().size(), 65536));
+        }
+        const ssize_t got = ::read(stream.get(), bytes.End(), bytes.Room());
+        if (got < 0 && errno == EINTR) {
+            ThrowIfInterrupted();
+            continue;
+        }
+        if (got < 0) {
+            throw FileOpenError(FullPathOf(path), SystemErrorText(errno));
+        }
+        if (got == 0) {
+            return bytes;
+        }
+        bytes.Added(static_cast<std::size_t>(got));
+    }
+}
+
 FileIdentity WriteWholeFile(const std::string& path, const FileContent& content) {
     ThrowIfInterrupted();
     return WriteWholeFile(HeldFolder(FolderOf(path), path), NameOf(path), content);

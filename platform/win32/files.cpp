@@ -168,6 +168,34 @@ FileBytes ReadWholeFile(const std::string& path) {
     }
 }
 
+FileBytes ReadStreamToEnd(const std::string& path) {
+    Handle stream(CreateFileW(SystemPath(path).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!stream.valid()) {
+        throw FileOpenError(FullPathOf(path), LastErrorText());
+    }
+    FileBytes bytes;
+    for (;;) {
+        if (bytes.Room() == 0) {
+            bytes.Grow(bytes.View().size() > 65536 ? bytes.View().size() : 65536);
+        }
+        const DWORD chunk =
+            bytes.Room() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.Room());
+        DWORD got = 0;
+        if (!ReadFile(stream.get(), bytes.End(), chunk, &got, nullptr)) {
+            if (GetLastError() == ERROR_BROKEN_PIPE) {
+                return bytes;
+            }
+            throw FileOpenError(FullPathOf(path), LastErrorText());
+        }
+        if (got == 0) {
+            return bytes;
+        }
+        bytes.Added(got);
+    }
+}
+
 namespace {
 
 // The name `path` (UTF-8) as the system's native calls take it: "\??\C:\...", or
@@ -411,6 +439,29 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 std::optional<FileIdentity> IdentityOfEntry(const std::string& path) {
     return IdentityOf(path, FILE_FLAG_OPEN_REPARSE_POINT);
+}
+
+void CreateFolders(const std::string& folder) {
+    const std::wstring wide = WideFromUtf8(folder);
+    for (std::size_t end = wide.find_first_of(L"\\/", 1);;
+         end = wide.find_first_of(L"\\/", end + 1)) {
+        const std::wstring step = wide.substr(0, end);
+        if (!step.empty() && step.back() != L':' && step.back() != L'\\' && step.back() != L'/') {
+            const DWORD attributes = GetFileAttributesW(SystemPath(Utf8FromWide(step)).c_str());
+            const std::string shown = FullPathOf(Utf8FromWide(step));
+            if (attributes != INVALID_FILE_ATTRIBUTES) {
+                if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+                    throw FolderCreateError(shown, "A file, not a folder, is there");
+                }
+            } else if (!CreateDirectoryW(SystemPath(Utf8FromWide(step)).c_str(), nullptr) &&
+                       GetLastError() != ERROR_ALREADY_EXISTS) {
+                throw FolderCreateError(shown, LastErrorText());
+            }
+        }
+        if (end == std::wstring::npos) {
+            return;
+        }
+    }
 }
 
 void CreateFoldersFor(const std::string& path) {

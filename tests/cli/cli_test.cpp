@@ -184,6 +184,22 @@ TEST(CliConvert, TheReportShowsWhatATemplateFlavourLoses) {
               std::string::npos);
 }
 
+// A setting's name holding line breaks and a terminal's commands is shown escaped: it can
+// neither fake a line of the report nor reach the terminal.
+TEST(CliConvert, TheReportEscapesSettingNames) {
+    const test::TempFolder in;
+    const test::TempFolder out;
+    in.Write("odd.lrtemplate", "s = { value = { settings = { [\"A\\nout/fake.xmp\\27]0;title\\7\"] "
+                               "= 1, Exposure = 0.5 } } }");
+    const Result result = RunCli({"convert", "--report", "-o", out.path(), in / "odd.lrtemplate"});
+    EXPECT_EQ(result.status, kExitSuccess) << result.err;
+    EXPECT_EQ(result.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(result.out.find('\x07'), std::string::npos);
+    EXPECT_EQ(result.out.find("\nout/fake.xmp"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("A\\nout/fake.xmp\\x1B]0;title\\x07"), std::string::npos)
+        << result.out;
+}
+
 TEST(CliList, PrintsPresetNamesOrFailsForAMissingFolder) {
     const test::TempFolder in;
     in.Write("only.lrtemplate", "");

@@ -6,7 +6,13 @@
 #include <array>
 #include <cstdio>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+#include <filesystem>
+#include <fstream>
 #include <sys/wait.h>
+#include <thread>
 #include <utility>
 
 namespace morvane::cli {
@@ -126,6 +132,46 @@ TEST(CliConventions, PathsComeFromStandardInputOrAListFile) {
     EXPECT_EQ(nothing.err, "morvane-cli: no preset found\n");
 }
 
+// A line holding a NUL byte names no path (the system would read up to the NUL and the run
+// report and write another name): the list is refused, naming the line, and nothing is
+// written, whichever way the list comes.
+TEST(CliConventions, AListLineHoldingANulIsRefused) {
+    const TempFolder in;
+    const TempFolder out;
+    const std::string a = in.Write("a.lrtemplate", kPreset);
+    const std::string list = a + "\n" + a + std::string(1, '\0') + ".xmp\n";
+    const std::string listFile = in.Write("list.txt", list);
+    for (const auto& [args, input] :
+         {std::pair{std::vector<std::string>{"convert", "-o", out.path(), "-"}, list},
+          std::pair{std::vector<std::string>{"convert", "-o", out.path(), "--files-from", listFile},
+                    std::string()}}) {
+        const CliResult result = RunCli(args, input);
+        EXPECT_EQ(result.status, kExitUsage);
+        EXPECT_TRUE(Contains(result.err, "line 2 of the list"));
+        EXPECT_TRUE(
+            Contains(result.err, "holds a NUL byte, which no path has: \"" + a + "\\x00.xmp\""))
+            << result.err;
+        EXPECT_TRUE(out.Names().empty());
+    }
+}
+
+#ifndef _WIN32
+// A list read from a stream that is no regular file: a pipe, as `--files-from <(find ...)`
+// hands over.
+TEST(CliConventions, AListIsReadFromAPipe) {
+    const TempFolder in;
+    const TempFolder out;
+    const std::string a = in.Write("a.lrtemplate", kPreset);
+    const std::string fifo = in / "list";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(fifo) << a << "\n"; });
+    const CliResult result = RunCli({"convert", "-o", out.path(), "--files-from", fifo});
+    writer.join();
+    EXPECT_EQ(result.status, kExitSuccess) << result.err;
+    EXPECT_EQ(out.Names(), std::vector<std::string>{"a.xmp"});
+}
+#endif
+
 TEST(CliConventions, ShortDryRunQuietAndMkdir) {
     const TempFolder in;
     const std::string good = in.Write("good.lrtemplate", kPreset);
@@ -157,6 +203,26 @@ TEST(CliConventions, ShortDryRunQuietAndMkdir) {
     const CliResult made = RunCli({"convert", "--mkdir", "-o", deep, good});
     EXPECT_EQ(made.status, kExitSuccess) << made.err;
     EXPECT_EQ(ReadFile(deep + "/good.xmp"), ReadFile(out / "good.xmp"));
+}
+
+// --mkdir names the folder it cannot make and the real cause.
+TEST(CliConventions, MkdirNamesWhatStandsInTheWay) {
+    const TempFolder in;
+    const std::string good = in.Write("good.lrtemplate", kPreset);
+    const std::string file = in.Write("file", "not a folder");
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {file, "A file, not a folder, is there"}};
+#ifndef _WIN32
+    const std::string dangling = in / "dangling";
+    std::filesystem::create_symlink(in / "nowhere", dangling);
+    cases.emplace_back(dangling, "A symbolic link to something that does not exist");
+#endif
+    for (const auto& [blocked, cause] : cases) {
+        const CliResult result = RunCli({"convert", "--mkdir", "-o", blocked + "/sub", good});
+        EXPECT_EQ(result.status, kExitSomeFailed);
+        EXPECT_EQ(result.err,
+                  "morvane-cli: Cannot create folder \"" + blocked + "\". " + cause + "\n");
+    }
 }
 
 // What a shell command prints on its standard output, and its exit status.

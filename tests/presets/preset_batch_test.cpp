@@ -48,7 +48,7 @@ PresetInput FileInput(const std::string& path, const std::string& relativeFolder
     PresetInput preset;
     preset.shown = path;
     preset.file = path;
-    preset.name = path.substr(path.find_last_of('/') + 1);
+    preset.name = path.substr(path.find_last_of("/\\") + 1);
     preset.relativeFolder = relativeFolder;
     preset.group = "Group";
     return preset;
