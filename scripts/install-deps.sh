@@ -10,7 +10,7 @@ packages=(
     fonts-wqy-microhei
     libexpat1-dev libarchive-dev nlohmann-json3-dev
     clang clang-format libclang-rt-14-dev
-    lua5.1
+    liblua5.1-0-dev
 )
 
 # --windows adds what the Windows cross build and its run under Wine need.

@@ -1,5 +1,6 @@
 #include "engine/lrtemplate/lrtemplate_conversion.h"
 
+#include "engine/lrtemplate/lua51_limits.h"
 #include "engine/lrtemplate/lua_table_text.h"
 #include "engine/lrtemplate/setting_fate.h"
 #include "engine/lrtemplate/xmp_values.h"
@@ -126,6 +127,9 @@ public:
                                            {"uuid", LuaTextValue::String(*uuid)}})},
             {"version", LuaTextValue::Number("0")},
         });
+        if (const std::string why = WhyLua51CannotLoad("s", root); !why.empty()) {
+            throw PresetFormatError(why);
+        }
         return {LuaAssignmentText("s", root), std::move(report_)};
     }
 

@@ -13,18 +13,8 @@ constexpr std::array<std::string_view, 21> kKeywords = {
 void AppendValue(std::string& out, const LuaTextValue& value, std::size_t depth);
 
 void AppendTable(std::string& out, const std::vector<LuaTextField>& fields, std::size_t depth) {
-    std::vector<const LuaTextField*> ordered;
-    ordered.reserve(fields.size());
-    for (const LuaTextField& field : fields) {
-        ordered.push_back(&field);
-    }
-    // Named fields in the byte order of their names, positional ones as they come.
-    std::stable_sort(
-        ordered.begin(), ordered.end(), [](const LuaTextField* a, const LuaTextField* b) {
-            return a->name.empty() != b->name.empty() ? a->name.empty() : a->name < b->name;
-        });
     out += "{\n";
-    for (const LuaTextField* field : ordered) {
+    for (const LuaTextField* field : FieldsInWrittenOrder(fields)) {
         out.append(depth + 1, '\t');
         if (!field->name.empty()) {
             if (IsBareLuaName(field->name)) {
@@ -59,6 +49,19 @@ void AppendValue(std::string& out, const LuaTextValue& value, std::size_t depth)
 }
 
 } // namespace
+
+std::vector<const LuaTextField*> FieldsInWrittenOrder(const std::vector<LuaTextField>& fields) {
+    std::vector<const LuaTextField*> ordered;
+    ordered.reserve(fields.size());
+    for (const LuaTextField& field : fields) {
+        ordered.push_back(&field);
+    }
+    std::stable_sort(
+        ordered.begin(), ordered.end(), [](const LuaTextField* a, const LuaTextField* b) {
+            return a->name.empty() != b->name.empty() ? a->name.empty() : a->name < b->name;
+        });
+    return ordered;
+}
 
 std::string LuaAssignmentText(std::string_view name, const LuaTextValue& value) {
     std::string out(name);

@@ -43,6 +43,10 @@ inline LuaTextValue LuaTextValue::Table(std::vector<LuaTextField> fields) {
     return {Kind::Table, {}, std::move(fields)};
 }
 
+// A table's fields in the order they are written: named fields in the byte order of their
+// names, positional ones as they come.
+std::vector<const LuaTextField*> FieldsInWrittenOrder(const std::vector<LuaTextField>& fields);
+
 // "`name` = `value`" and a line end: the whole of a preset file whose value is a table.
 std::string LuaAssignmentText(std::string_view name, const LuaTextValue& value);
 

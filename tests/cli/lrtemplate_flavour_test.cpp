@@ -1,5 +1,6 @@
 // convert --flavour lrtemplate: Camera Raw presets back into Lightroom 4 to 6 presets.
 #include "cli/cli_runner.h"
+#include "support/lua51_loader.h"
 #include "support/temp_folder.h"
 
 #include <cstdlib>
@@ -57,9 +58,8 @@ TEST(LrtemplateFlavour, ConvertsAFoldersXmpPresetsIntoLuaThatLua51Reads) {
     EXPECT_NE(failed.at("reason").get<std::string>().find("not well-formed XML"),
               std::string::npos);
 
-    // Lua 5.1, as Lightroom 4 to 6 run it, compiles the preset.
-    const std::string check = "luac5.1 -p '" + out / "Warm.lrtemplate" + "'";
-    EXPECT_EQ(std::system(check.c_str()), 0) << check;
+    // Lua 5.1, as Lightroom 4 to 6 run it, loads the preset.
+    EXPECT_EQ(test::Lua51LoadProblem(test::ReadFile(out / "Warm.lrtemplate")), "");
 }
 
 TEST(LrtemplateFlavour, ANamedFileMustBeAnXmpPreset) {

@@ -2,6 +2,9 @@
 #include "engine/conversion.h"
 #include "engine/lua/lua_reader.h"
 #include "support/temp_folder.h"
+#ifdef MORVANE_HAVE_LUA51
+#include "support/lua51_loader.h"
+#endif
 
 #include <gtest/gtest.h>
 #include <regex>
@@ -21,8 +24,14 @@ std::string Xmp(std::string_view attributes, std::string_view elements = "") {
            ">\n" + std::string(elements) + "  </rdf:Description>\n </rdf:RDF>\n</x:xmpmeta>\n";
 }
 
+// The conversion; every preset it writes must load in Lua 5.1, as Lightroom 4 to 6 load it.
 Converted ToLrtemplate(std::string_view xmp) {
-    return Convert(Output::Lrtemplate, xmp, {.fallbackTitle = "From its file", .wantReport = true});
+    Converted converted =
+        Convert(Output::Lrtemplate, xmp, {.fallbackTitle = "From its file", .wantReport = true});
+#ifdef MORVANE_HAVE_LUA51
+    EXPECT_EQ(test::Lua51LoadProblem(converted.bytes), "");
+#endif
+    return converted;
 }
 
 bool Has(const std::vector<std::string>& notes, std::string_view start) {
@@ -192,6 +201,66 @@ TEST(Lrtemplate, GoingForwardAgainGivesCameraRawTheSameSettings) {
           "crs:UUID=\"0123456789ABCDEF0123456789ABCDEF\"", "Warm &amp; &quot;soft&quot;",
           "<rdf:li xml:lang=\"x-default\">Weddings</rdf:li>", "crs:Type=\"0\""}) {
         EXPECT_NE(again.find(same), std::string::npos) << same << "\n" << again;
+    }
+}
+
+// Lua 5.1 compiles a preset into one function whose limits a large or deep preset reaches:
+// such a preset fails, saying why, where Lua would refuse it, and loads everywhere else.
+// Each case stands just below and just above a limit.
+TEST(Lrtemplate, WhatLua51CannotLoadFailsAndEverythingElseLoads) {
+    // Corrections nested `depth` deep, `width` to a list, the last of each holding the next.
+    const auto nested = [](int depth, int width) {
+        std::string inner = "<rdf:li>1</rdf:li>";
+        for (int level = 0; level < depth; ++level) {
+            std::string items;
+            for (int i = 0; i < width; ++i) {
+                items += "<rdf:li rdf:parseType=\"Resource\"><crs:Amount>" + std::to_string(i) +
+                         "</crs:Amount>";
+                if (i == width - 1) {
+                    items += "<crs:CorrectionMasks><rdf:Seq>" + inner +
+                             "</rdf:Seq></crs:CorrectionMasks>";
+                }
+                items += "</rdf:li>";
+            }
+            inner = items;
+        }
+        return Xmp("crs:Exposure2012=\"0.5\"", "<crs:GradientBasedCorrections><rdf:Seq>" + inner +
+                                                   "</rdf:Seq></crs:GradientBasedCorrections>");
+    };
+    // A list of `count` texts, `distinct` of them different.
+    const auto dabs = [](int count, int distinct) {
+        std::string items;
+        for (int i = 0; i < count; ++i) {
+            items += "<rdf:li>d " + std::to_string(i % distinct) + "</rdf:li>";
+        }
+        return Xmp("crs:Exposure2012=\"0.5\"",
+                   "<crs:Dabs><rdf:Seq>" + items + "</rdf:Seq></crs:Dabs>");
+    };
+    const struct {
+        const char* what;
+        std::string xmp;
+        const char* refusal;
+    } cases[] = {
+        {"nested 5 deep, 47 wide", nested(5, 47), nullptr},
+        {"nested 5 deep, 48 wide", nested(5, 48), "nested too deep and too long"},
+        {"nested 7 deep, 33 wide", nested(7, 33), nullptr},
+        {"nested 7 deep, 34 wide", nested(7, 34), "nested too deep and too long"},
+        {"270,000 items, few texts", dabs(270000, 1000), nullptr},
+        {"262,100 different texts", dabs(262100, 262100), nullptr},
+        {"262,144 different texts", dabs(262144, 262144), "too many different texts and numbers"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.refusal == nullptr) {
+            ToLrtemplate(c.xmp);
+            continue;
+        }
+        try {
+            Convert(Output::Lrtemplate, c.xmp, {.fallbackTitle = "t"});
+            ADD_FAILURE() << "converted";
+        } catch (const PresetFormatError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.refusal), std::string::npos) << error.what();
+        }
     }
 }
 

@@ -348,11 +348,17 @@ TEST_F(Form1LogicTest, DroppedPresetsOfOneNameKeepTheFirstAndNameTheSecond) {
     const test::TempFolder dropped;
     dropped.MakeFolder("a");
     dropped.MakeFolder("b");
-    const std::string first =
-        dropped.Write("a/Warm.lrtemplate", "s = { value = { settings = { Temperature = 5500 } } }");
-    const std::string second =
-        dropped.Write("b/Warm.lrtemplate", "s = { value = { settings = { Temperature = 3000 } } }");
-    const std::string lines = dropped.Write("a/lines.lrtemplate", "Exposure = 1,");
+    // Paths as the system gives them.
+#ifdef _WIN32
+    const std::string in = "\\";
+#else
+    const std::string in = "/";
+#endif
+    const std::string first = dropped.Write(
+        "a" + in + "Warm.lrtemplate", "s = { value = { settings = { Temperature = 5500 } } }");
+    const std::string second = dropped.Write(
+        "b" + in + "Warm.lrtemplate", "s = { value = { settings = { Temperature = 3000 } } }");
+    const std::string lines = dropped.Write("a" + in + "lines.lrtemplate", "Exposure = 1,");
     Start();
     logic->Drop({first, second, lines});
     Run(&Form1Logic::BatchTick);
