@@ -25,6 +25,36 @@ constexpr std::size_t kPartThreads = 2;
 
 constexpr const char* kNameTaken = "a file of that name is there";
 
+// What one preset may write: this many times its own size, and this much more whatever its
+// size. Real presets write under seven times their size (a small one's output is mostly the
+// fixed header); a hostile one (a million empty tables, each a correction of its own) would
+// write a hundred times its size and fill the disk.
+constexpr std::size_t kOutputBytesPerByte = 16;
+constexpr std::size_t kOutputBytesAtLeast = std::size_t{1} << 20;
+
+// A preset whose output would pass the bound above, refused before its file takes its name.
+class OutputTooLarge : public FileError {
+public:
+    using FileError::FileError;
+};
+
+// `content`, refusing to make more than `limit` bytes.
+FileContent Bounded(FileContent content, std::size_t limit, const std::string& shown) {
+    return [content = std::move(content), limit, shown](const auto& write) {
+        std::size_t made = 0;
+        content([&](std::string_view piece) {
+            made += piece.size();
+            if (made > limit) {
+                throw OutputTooLarge("Not converted \"" + shown + "\": its output would pass " +
+                                     std::to_string(limit) + " bytes (" +
+                                     std::to_string(kOutputBytesPerByte) +
+                                     " times its size and 1 MiB), more than any preset writes");
+            }
+            write(piece);
+        });
+    };
+}
+
 // "name (2).xmp" for "name.xmp".
 std::string NumberedName(const std::string& name, std::size_t number) {
     const std::string extension = ExtOf(name, NativePathStyle(), FileNameCodePage());
@@ -149,13 +179,15 @@ private:
             return;
         }
         const FileContent content =
-            prepared.madeAhead
-                ? FileContent([&](const auto& write) { write(prepared.madeAhead->bytes); })
-                : FileContent([&](const auto& write) {
-                      if (conversion) {
-                          streamed = conversion->WriteTo(write);
-                      }
-                  });
+            Bounded(prepared.madeAhead
+                        ? FileContent([&](const auto& write) { write(prepared.madeAhead->bytes); })
+                        : FileContent([&](const auto& write) {
+                              if (conversion) {
+                                  streamed = conversion->WriteTo(write);
+                              }
+                          }),
+                    kOutputBytesAtLeast + kOutputBytesPerByte * prepared.source.View().size(),
+                    preset.shown);
         if (policy_.existing == Existing::Replace) {
             guard_.Record(preset.shown, place, outputs_->Replace(place, content));
             result.outcome = Outcome::Converted;

@@ -61,9 +61,14 @@ public:
         switch (fate.fate) {
         case Fate::Dropped:
             return;
-        case Fate::WrittenApart:
-            (name == "Name" ? title_ : uuid_) = property.value.text;
+        case Fate::WrittenApart: {
+            std::optional<std::string>& apart = name == "Name" ? title_ : uuid_;
+            if (apart) {
+                Note(name + " (given again later in the preset, which wins)");
+            }
+            apart = property.value.text;
             return;
+        }
         case Fate::LeftBehind:
             LeftBehind(name, fate.reason);
             return;
@@ -101,32 +106,37 @@ public:
 
     Converted Finish(std::string_view fallbackTitle) {
         const auto [idHigh, idLow] = TwoHashesOfBytes(sourceBytes_, 5, 6);
-        std::optional<std::string> uuid = LightroomUuid(uuid_);
+        std::optional<std::string> uuid = uuid_ ? LightroomUuid(*uuid_) : std::nullopt;
         if (!uuid) {
             const auto [high, low] = TwoHashesOfBytes(sourceBytes_, 1, 2);
             uuid = UuidText(high, low);
-            Default("uuid (made from the preset's bytes: it has no UUID of its own)");
+            Default(uuid_ ? "uuid (made from the preset's bytes: its UUID \"" + *uuid_ +
+                                "\" is not 32 hexadecimal digits)"
+                          : "uuid (made from the preset's bytes: it has no UUID of its own)");
         }
         Default("id (made from the preset's bytes, as Lightroom gives each preset one)");
         if (madeIds_) {
             Default("CorrectionID and MaskID (made, as Lightroom gives each correction and mask "
                     "one)");
         }
-        const std::string title = title_.empty() ? std::string(fallbackTitle) : title_;
+        const std::string title = !title_ || title_->empty() ? std::string(fallbackTitle) : *title_;
         std::vector<LuaTextField> settings;
         settings.reserve(settings_.size());
         for (auto& [name, value] : settings_) {
             settings.push_back({name, std::move(value)});
         }
-        const LuaTextValue root = LuaTextValue::Table({
-            {"id", LuaTextValue::String(UuidText(idHigh, idLow))},
-            {"internalName", LuaTextValue::String(title)},
-            {"title", LuaTextValue::String(title)},
-            {"type", LuaTextValue::String("Develop")},
-            {"value", LuaTextValue::Table({{"settings", LuaTextValue::Table(std::move(settings))},
-                                           {"uuid", LuaTextValue::String(*uuid)}})},
-            {"version", LuaTextValue::Number("0")},
-        });
+        // Built by moving each part in: a braced list would copy the settings whole.
+        std::vector<LuaTextField> value;
+        value.push_back({"settings", LuaTextValue::Table(std::move(settings))});
+        value.push_back({"uuid", LuaTextValue::String(*uuid)});
+        std::vector<LuaTextField> fields;
+        fields.push_back({"id", LuaTextValue::String(UuidText(idHigh, idLow))});
+        fields.push_back({"internalName", LuaTextValue::String(title)});
+        fields.push_back({"title", LuaTextValue::String(title)});
+        fields.push_back({"type", LuaTextValue::String("Develop")});
+        fields.push_back({"value", LuaTextValue::Table(std::move(value))});
+        fields.push_back({"version", LuaTextValue::Number("0")});
+        const LuaTextValue root = LuaTextValue::Table(std::move(fields));
         if (const std::string why = WhyLua51CannotLoad("s", root); !why.empty()) {
             throw PresetFormatError(why);
         }
@@ -158,6 +168,8 @@ private:
     std::optional<LuaTextValue> ListValue(std::string_view name, const std::vector<XmpValue>& items,
                                           NumberPrecision precision, std::string& why) {
         std::vector<LuaTextField> fields;
+        // Sized once: a long list (a brush's dabs) is never held twice while it grows.
+        fields.reserve(IsPointList(name) ? 2 * items.size() : items.size());
         const auto all = [&items](XmpValue::Kind kind) {
             return std::all_of(items.begin(), items.end(),
                                [kind](const XmpValue& item) { return item.kind == kind; });
@@ -226,7 +238,10 @@ private:
                 LeftBehind(std::string(listName) + "'s " + field.name, why);
                 continue;
             }
-            table.insert_or_assign(field.name, std::move(*written));
+            if (!table.insert_or_assign(field.name, std::move(*written)).second) {
+                Note(std::string(listName) + "'s " + field.name +
+                     " (given twice in one item: the later is kept)");
+            }
         }
         const std::string_view id = listName.ends_with("BasedCorrections") ? "CorrectionID"
                                     : listName == "CorrectionMasks"        ? "MaskID"
@@ -284,8 +299,9 @@ private:
     std::string_view sourceBytes_;
     const bool wantReport_;
     std::map<std::string, LuaTextValue> settings_;
-    std::string title_;
-    std::string uuid_;
+    // Written apart from the settings: the title (Name) and the UUID, when the preset gives them.
+    std::optional<std::string> title_;
+    std::optional<std::string> uuid_;
     ConversionReport report_;
     std::vector<std::string> leftBehindNames_;
     std::size_t idsMade_ = 0;

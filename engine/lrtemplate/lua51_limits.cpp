@@ -1,6 +1,7 @@
 #include "engine/lrtemplate/lua51_limits.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <vector>
 
 namespace morvane {
 namespace {
@@ -16,52 +17,70 @@ constexpr std::size_t kMaxSyntaxLevels = 200;                     // LUAI_MAXCCA
 // spare: no preset comes near.
 constexpr std::size_t kLevelsAboveTheTable = 10;
 
-// The compiler's state, as far as the limits go: the constants so far, by kind and text, and
-// the most registers ever needed.
+// The compiler's state, as far as the limits go: the constants so far, and the most registers
+// ever needed. Texts, numbers and booleans never share a constant; a number is known by its
+// text, which counts two spellings of one number twice (never too few). The texts are views of
+// the values walked, which outlive the model.
 class CompilerModel {
 public:
-    // The index of a constant, added if new. Texts and numbers never share a constant; a
-    // number is known by its text, which counts two spellings of one number twice (never too
-    // few).
-    std::size_t Constant(LuaTextValue::Kind kind, const std::string& text) {
-        const auto [at, added] = constants_.try_emplace(
-            std::string(1, static_cast<char>(kind)) + text, constants_.size());
-        return at->second;
+    // Makes a constant, if new; true when its index is low enough for an operand to name it
+    // (it is among the first 256 made).
+    bool Constant(LuaTextValue::Kind kind, std::string_view text) {
+        const Entry entry{kind, text};
+        all_.push_back(entry);
+        if (std::find(first_.begin(), first_.end(), entry) != first_.end()) {
+            return true;
+        }
+        if (FewConstants()) {
+            first_.push_back(entry);
+            return true;
+        }
+        return false;
     }
-    std::size_t Constants() const { return constants_.size(); }
+    // Whether at most 255 constants were made, the most that leaves every next one low enough.
+    bool FewConstants() const { return first_.size() <= kMaxRkConstant; }
+    // How many different constants were made.
+    std::size_t Constants() const {
+        if (FewConstants()) {
+            return first_.size();
+        }
+        std::vector<Entry> sorted = all_;
+        std::sort(sorted.begin(), sorted.end());
+        return static_cast<std::size_t>(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
+    }
 
     // A register above `top` is needed.
     void Need(std::size_t top) { mostRegisters_ = std::max(mostRegisters_, top + 1); }
     std::size_t MostRegisters() const { return mostRegisters_; }
+    std::size_t Deepest() const { return deepest_; }
 
     // A value the compiler puts where an instruction's operand can name a constant (a field's
     // name or value): in the register `top` unless it is a constant of a low enough index.
     // True when it took the register.
-    bool Operand(const LuaTextValue& value, std::size_t top) {
-        switch (value.kind) {
+    bool Operand(LuaTextValue::Kind kind, std::string_view text, std::size_t top) {
+        switch (kind) {
         case LuaTextValue::Kind::Boolean:
         case LuaTextValue::Kind::Number:
             // Made a constant while there are few, else loaded into a register (a number a
             // constant all the same).
-            if (Constants() <= kMaxRkConstant) {
-                Constant(value.kind, value.text);
+            if (FewConstants()) {
+                Constant(kind, text);
                 return false;
             }
-            if (value.kind == LuaTextValue::Kind::Number) {
-                Constant(value.kind, value.text);
+            if (kind == LuaTextValue::Kind::Number) {
+                Constant(kind, text);
             }
-            Need(top);
-            return true;
+            break;
         case LuaTextValue::Kind::String:
-            if (Constant(value.kind, value.text) > kMaxRkConstant) {
-                Need(top);
-                return true;
+            if (Constant(kind, text)) {
+                return false;
             }
-            return false;
+            break;
         case LuaTextValue::Kind::Table:
             return false;
         }
-        return false;
+        Need(top);
+        return true;
     }
 
     // A value loaded into the register `at` (a list's item).
@@ -83,25 +102,29 @@ public:
                 // The items since the last store stay in registers above the table.
                 free += item % kItemsPerFlush;
                 ++item;
-            } else {
-                if (Operand(LuaTextValue::String(field->name), free)) {
-                    ++free;
-                }
+            } else if (Operand(LuaTextValue::Kind::String, field->name, free)) {
+                ++free;
             }
             if (field->value.kind == LuaTextValue::Kind::Table) {
                 Table(field->value, free, level + 1);
             } else if (field->name.empty()) {
                 InRegister(field->value, free);
             } else {
-                Operand(field->value, free);
+                Operand(field->value.kind, field->value.text, free);
             }
         }
     }
 
-    std::size_t Deepest() const { return deepest_; }
-
 private:
-    std::unordered_map<std::string, std::size_t> constants_;
+    struct Entry {
+        LuaTextValue::Kind kind;
+        std::string_view text;
+        auto operator<=>(const Entry&) const = default;
+    };
+
+    // Every constant asked for, as often as asked; the first 256 different ones, in order.
+    std::vector<Entry> all_;
+    std::vector<Entry> first_;
     std::size_t mostRegisters_ = 0;
     std::size_t deepest_ = 0;
 };
@@ -110,7 +133,7 @@ private:
 
 std::string WhyLua51CannotLoad(std::string_view name, const LuaTextValue& value) {
     CompilerModel model;
-    model.Constant(LuaTextValue::Kind::String, std::string(name));
+    model.Constant(LuaTextValue::Kind::String, name);
     if (value.kind == LuaTextValue::Kind::Table) {
         model.Table(value, 0, 1);
     } else {

@@ -6,6 +6,7 @@
 #include "support/lua51_loader.h"
 #endif
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
@@ -204,6 +205,74 @@ TEST(Lrtemplate, GoingForwardAgainGivesCameraRawTheSameSettings) {
     }
 }
 
+// Nothing is lost without a word: what a preset gives twice is reported (the later kept), a
+// packet's second RDF is read as the first, and a UUID that is none is named as such.
+TEST(Lrtemplate, WhatIsGivenTwiceOrIsNoUuidIsReported) {
+    const std::string twoPackets =
+        R"(<x:xmpmeta xmlns:x="adobe:ns:meta/">
+ <rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"><rdf:Description
+  xmlns:crs="http://ns.adobe.com/camera-raw-settings/1.0/" crs:Exposure2012="0.5"/></rdf:RDF>
+ <rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"><rdf:Description
+  xmlns:crs="http://ns.adobe.com/camera-raw-settings/1.0/" crs:Contrast2012="20"/></rdf:RDF>
+</x:xmpmeta>
+)";
+    const struct {
+        const char* what;
+        std::string xmp;
+        const char* settingOrNote;
+        bool inDefaults;
+    } cases[] = {
+        {"a field twice in a correction",
+         Xmp("crs:Exposure2012=\"0.5\"",
+             "<crs:GradientBasedCorrections><rdf:Seq><rdf:li rdf:parseType=\"Resource\">"
+             "<crs:LocalExposure>0.1</crs:LocalExposure><crs:LocalExposure>0.2</crs:LocalExposure>"
+             "</rdf:li></rdf:Seq></crs:GradientBasedCorrections>"),
+         "GradientBasedCorrections's LocalExposure (given twice in one item: the later is kept)",
+         false},
+        {"the name twice",
+         Xmp("crs:Exposure2012=\"0.5\"", "<crs:Name>A</crs:Name><crs:Name>B</crs:Name>"),
+         "Name (given again later in the preset, which wins)", false},
+        {"a UUID that is none", Xmp("crs:Exposure2012=\"0.5\" crs:UUID=\"xyz\""),
+         "uuid (made from the preset's bytes: its UUID \"xyz\" is not 32 hexadecimal digits)",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Converted converted = ToLrtemplate(c.xmp);
+        const auto& notes = c.inDefaults ? converted.report.defaults : converted.report.leftBehind;
+        EXPECT_TRUE(Has(notes, c.settingOrNote)) << testing::PrintToString(notes);
+    }
+    EXPECT_NE(ToLrtemplate(Xmp("", "<crs:Name>A</crs:Name><crs:Name>B</"
+                                   "crs:Name><crs:Exposure2012>1</crs:Exposure2012>"))
+                  .bytes.find("title = \"B\""),
+              std::string::npos);
+    const Converted both = ToLrtemplate(twoPackets);
+    EXPECT_NE(both.bytes.find("Contrast2012 = 20"), std::string::npos) << both.bytes;
+    EXPECT_NE(both.bytes.find("Exposure2012 = 0.5"), std::string::npos) << both.bytes;
+}
+
+// Reading a packet takes memory in proportion to its size: elements of other namespaces are
+// passed over, and a packet of nothing but tiny Camera Raw elements is refused, not read into
+// twenty times its size.
+TEST(Lrtemplate, APacketOfTinyElementsIsReadWithinItsMemory) {
+    std::string others;
+    std::string tiny;
+    for (int i = 0; i < 400000; ++i) {
+        others += "<a/>";
+        tiny += "<crs:a/>";
+    }
+    EXPECT_NE(ToLrtemplate(Xmp("crs:Exposure2012=\"0.5\"", others)).bytes.find("Exposure2012"),
+              std::string::npos);
+    try {
+        Convert(Output::Lrtemplate, Xmp("crs:Exposure2012=\"0.5\"", tiny), {});
+        ADD_FAILURE() << "converted";
+    } catch (const PresetFormatError& error) {
+        EXPECT_NE(std::string(error.what()).find("holds more elements than a preset of its size"),
+                  std::string::npos)
+            << error.what();
+    }
+}
+
 // Lua 5.1 compiles a preset into one function whose limits a large or deep preset reaches:
 // such a preset fails, saying why, where Lua would refuse it, and loads everywhere else.
 // Each case stands just below and just above a limit.
@@ -231,7 +300,10 @@ TEST(Lrtemplate, WhatLua51CannotLoadFailsAndEverythingElseLoads) {
     const auto dabs = [](int count, int distinct) {
         std::string items;
         for (int i = 0; i < count; ++i) {
-            items += "<rdf:li>d " + std::to_string(i % distinct) + "</rdf:li>";
+            // A dab as Camera Raw writes one: its place, six decimals each.
+            char dab[32];
+            std::snprintf(dab, sizeof dab, "d 0.%06d 0.500000", i % distinct);
+            items += std::string("<rdf:li>") + dab + "</rdf:li>";
         }
         return Xmp("crs:Exposure2012=\"0.5\"",
                    "<crs:Dabs><rdf:Seq>" + items + "</rdf:Seq></crs:Dabs>");

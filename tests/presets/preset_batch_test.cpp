@@ -162,6 +162,31 @@ TEST(PresetBatch, StopsBetweenPresetsWhenTheListenerWants) {
     EXPECT_EQ(out.Names().size(), 5U);
 }
 
+// A preset whose output would be many times its size (a list of empty corrections, each
+// written out whole) fails, naming the bound, and leaves no file: whether its output is made
+// ahead (a small preset) or as it is written (a large one).
+TEST(PresetBatch, OutputFarLargerThanAnyPresetWritesIsRefused) {
+    const TempFolder in;
+    const TempFolder out;
+    std::vector<PresetInput> presets;
+    for (const int items : {200000, 500000}) {
+        std::string text = "s = { value = { settings = { Exposure = 1, PaintBasedCorrections = {";
+        for (int i = 0; i < items; ++i) {
+            text += "{},";
+        }
+        text += "} } } }";
+        presets.push_back(FileInput(in.Write(std::to_string(items) + ".lrtemplate", text)));
+    }
+    Recorder recorder;
+    RunBatch(presets, {.destinationFolder = out.path()}, recorder);
+    ASSERT_EQ(recorder.heard.size(), 2U);
+    for (const HeardResult& heard : recorder.heard) {
+        EXPECT_EQ(heard.outcome, Outcome::Failed) << heard;
+        EXPECT_NE(heard.reason.find("its output would pass"), std::string::npos) << heard;
+    }
+    EXPECT_TRUE(out.Names().empty());
+}
+
 #ifndef _WIN32
 // A folder of the destination's tree swapped for a link to a folder outside while the batch
 // writes into it, again and again: every preset goes into the folder the batch made and
