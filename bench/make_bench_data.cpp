@@ -4,6 +4,7 @@
 //   empty-tables.lrtemplate  a 15 MB list of empty tables, likewise
 //   one-digits.lrtemplate    a 20 MB list of one-digit numbers ("1,1,..."), likewise
 //   nested-look.lrtemplate   a 15 MB look of tables nested 90 deep, likewise
+//   brush.xmp        a 9 MB Camera Raw preset of one long brush stroke, for reading XMP
 //   batch/           5,000 presets of the typical shape
 //   home/            a home folder whose Lightroom preset folder holds 200 presets
 #include "bench/preset_shapes.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
                             morvane::bench::TableOfOneDigitNumbers(20 << 20));
     morvane::WriteWholeFile((folder / "nested-look.lrtemplate").string(),
                             morvane::bench::NestedLookTables(15 << 20));
+    morvane::WriteWholeFile((folder / "brush.xmp").string(),
+                            morvane::bench::BrushStrokeXmp(9 << 20));
     const std::string typical = morvane::bench::TypicalPreset();
     for (int i = 0; i < 5000; ++i) {
         morvane::WriteWholeFile(

@@ -1,6 +1,7 @@
 #include "bench/preset_shapes.h"
 
 #include <array>
+#include <cstdio>
 
 namespace morvane::bench {
 
@@ -158,6 +159,33 @@ std::string TableOfEmptyTables(std::size_t bytes) {
         static const std::string item = "{}, ";
         return item;
     });
+}
+
+std::string BrushStrokeXmp(std::size_t bytes) {
+    std::string text =
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+        " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+        "  <rdf:Description rdf:about=\"\"\n"
+        "    xmlns:crs=\"http://ns.adobe.com/camera-raw-settings/1.0/\"\n"
+        "   crs:Version=\"10.3\"\n   crs:Exposure2012=\"+0.50\">\n"
+        "   <crs:PaintBasedCorrections>\n    <rdf:Seq>\n     <rdf:li>\n"
+        "      <rdf:Description crs:What=\"Correction\" crs:LocalExposure2012=\"0.250000\">\n"
+        "      <crs:CorrectionMasks>\n       <rdf:Seq>\n        <rdf:li>\n"
+        "         <rdf:Description crs:What=\"Mask/Paint\" crs:Radius=\"0.052094\">\n"
+        "         <crs:Dabs>\n          <rdf:Seq>\n";
+    const std::string close =
+        "          </rdf:Seq>\n         </crs:Dabs>\n         </rdf:Description>\n"
+        "        </rdf:li>\n       </rdf:Seq>\n      </crs:CorrectionMasks>\n"
+        "      </rdf:Description>\n     </rdf:li>\n    </rdf:Seq>\n"
+        "   </crs:PaintBasedCorrections>\n  </rdf:Description>\n </rdf:RDF>\n</x:xmpmeta>\n";
+    text.reserve(bytes + close.size() + 64);
+    char dab[80];
+    for (unsigned i = 0; text.size() < bytes; ++i) {
+        std::snprintf(dab, sizeof dab, "           <rdf:li>d 0.%06u 0.%06u</rdf:li>\n", i % 100000,
+                      (i * 7919) % 1000000);
+        text += dab;
+    }
+    return text + close;
 }
 
 } // namespace morvane::bench

@@ -31,4 +31,8 @@ std::string TableOfOneDigitNumbers(std::size_t bytes);
 // tables a byte of text can give.
 std::string NestedLookTables(std::size_t bytes);
 
+// A Camera Raw preset (.xmp) of about `bytes`, as Camera Raw writes one, whose brush stroke
+// holds one long list of dabs: the most elements a real preset's packet holds for its size.
+std::string BrushStrokeXmp(std::size_t bytes);
+
 } // namespace morvane::bench

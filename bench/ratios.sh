@@ -65,9 +65,10 @@ one_convert_command=("$cli" convert --flavour old -o "$out" "$data/batch/Preset 
 read -r batch_cp _ batch_convert batch_memory < \
     <(compare 5 "$fresh" batch_cp_command batch_convert_command)
 read -r _ one_memory _ _ < <(compare 5 "$fresh" one_convert_command one_convert_command)
-# peak_ratio FILE: the modern conversion's peak memory over the file's size.
+# peak_ratio FILE [FLAVOUR]: a conversion's peak memory (modern unless told) and the file's
+# size, in KiB.
 peak_ratio() {
-    local command=("$cli" convert --flavour modern -o "$out" "$1") line memories=()
+    local command=("$cli" convert --flavour "${2:-modern}" -o "$out" "$1") line memories=()
     for ((i = 0; i < 3; i++)); do
         eval "$fresh"
         line=$("$measure" "${command[@]}")
@@ -79,6 +80,7 @@ read -r numbers_memory numbers_size < <(peak_ratio "$data/numbers.lrtemplate")
 read -r empty_memory empty_size < <(peak_ratio "$data/empty-tables.lrtemplate")
 read -r digits_memory digits_size < <(peak_ratio "$data/one-digits.lrtemplate")
 read -r nested_memory nested_size < <(peak_ratio "$data/nested-look.lrtemplate")
+read -r brush_memory brush_size < <(peak_ratio "$data/brush.xmp" lrtemplate)
 batch_modern_command=("$cli" convert --flavour modern -o "$out" "$data/batch")
 read -r batch_old _ batch_modern _ < \
     <(compare 5 "$fresh" batch_convert_command batch_modern_command)
@@ -99,6 +101,7 @@ echo "modern, peak memory: ${numbers_memory} KiB for ${numbers_size} KiB of numb
     "${empty_memory} KiB for ${empty_size} KiB of empty tables," \
     "${digits_memory} KiB for ${digits_size} KiB of one-digit numbers," \
     "${nested_memory} KiB for ${nested_size} KiB of nested look tables"
+echo "lrtemplate, peak memory: ${brush_memory} KiB for ${brush_size} KiB of a brush stroke"
 echo "start-up: empty Qt Widgets program ${empty_start}s, Morvane ${morvane_start}s"
 report "1,000,000-line preset: convert --flavour old / cp" "$big_convert" "$big_cp" 10
 report "1,000,000-line preset: convert --flavour modern / cp" "$big_modern" "$big_modern_cp" 10
@@ -112,4 +115,6 @@ report "modern, 20 MB of one-digit numbers: peak memory / file size" "$digits_me
     "$digits_size" 10
 report "modern, 15 MB of nested look tables: peak memory / file size" "$nested_memory" \
     "$nested_size" 10
+report "lrtemplate, 9 MB brush stroke (.xmp): peak memory / file size" "$brush_memory" \
+    "$brush_size" 10
 report "start-up with the list filled / empty Qt Widgets program" "$morvane_start" "$empty_start" 1.5
