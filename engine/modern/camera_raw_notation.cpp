@@ -107,8 +107,11 @@ int DecimalsOf(std::string_view key) {
     if (key == "Exposure" || key == "Exposure2012") {
         return 2;
     }
-    if (key == "SharpenRadius") {
+    if (key == "SharpenRadius" || key == "PerspectiveRotate") {
         return 1;
+    }
+    if (key == "PerspectiveX" || key == "PerspectiveY") {
+        return 2;
     }
     return -1;
 }

@@ -3,22 +3,23 @@
 #include "engine/modern/name_set.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace morvane {
 namespace {
 
-// A switch, and the settings whose effect it switches off at 0.
+// A switch, and the settings whose effect it switches off.
 struct Dependents {
     std::string_view switchName;
-    std::array<std::string_view, 5> settings;
+    std::array<std::string_view, 9> settings;
     std::string_view reason;
 };
 
-constexpr std::array<Dependents, 4> kDependents = {{
+constexpr std::array<Dependents, LeftOutSettings::kSwitches.size()> kDependents = {{
     {"GrainAmount",
      {"GrainSize", "GrainFrequency", "GrainSeed"},
-     "no grain: GrainAmount is 0, and Lightroom leaves it out"},
+     "no grain: GrainAmount is 0 or not set, and Lightroom leaves it out"},
     {"PostCropVignetteAmount",
      {"PostCropVignetteMidpoint", "PostCropVignetteFeather", "PostCropVignetteRoundness",
       "PostCropVignetteStyle", "PostCropVignetteHighlightContrast"},
@@ -29,16 +30,42 @@ constexpr std::array<Dependents, 4> kDependents = {{
     {"LuminanceSmoothing",
      {"LuminanceNoiseReductionDetail", "LuminanceNoiseReductionContrast"},
      "no luminance noise reduction: LuminanceSmoothing is 0, and Lightroom leaves it out"},
+    {"PerspectiveUpright",
+     {"UprightVersion", "UprightCenterMode", "UprightCenterNormX", "UprightCenterNormY",
+      "UprightFocalMode", "UprightFocalLength35mm", "UprightPreview", "UprightTransformCount",
+      "UprightFourSegmentsCount"},
+     "no Upright correction: PerspectiveUpright is 0, and Lightroom leaves it out"},
+    {"ColorNoiseReduction",
+     {"ColorNoiseReductionDetail", "ColorNoiseReductionSmoothness"},
+     "no color noise reduction: ColorNoiseReduction is 0, and Lightroom leaves it out"},
+    {"ConvertToGrayscale",
+     {"DefringePurpleAmount", "DefringePurpleHueLo", "DefringePurpleHueHi", "DefringeGreenAmount",
+      "DefringeGreenHueLo", "DefringeGreenHueHi"},
+     "no fringe colours in a monochrome photo: ConvertToGrayscale is true, and Lightroom leaves "
+     "it out"},
 }};
 
 // Settings of the first process versions whose 0 means nothing to current Camera Raw.
-constexpr std::array<std::string_view, 3> kNothingAtZero = {"ChromaticAberrationR",
-                                                            "ChromaticAberrationB", "Defringe"};
+constexpr std::array<std::string_view, 2> kNothingAtZero = {"ChromaticAberrationR",
+                                                            "ChromaticAberrationB"};
+
+// Auto settings whose false means nothing: Lightroom writes them only when true.
+constexpr std::array<std::string_view, 4> kNothingWhenFalse = {"AutoBrightness", "AutoContrast",
+                                                               "AutoExposure", "AutoShadows"};
+
+// Settings Lightroom writes into no preset for current Camera Raw: the old defringe of the
+// process versions before 2012 (the purple and green ones replace it), and the crop's
+// constraint to a lens's warp.
+constexpr std::array<std::string_view, 2> kNeverWritten = {"Defringe", "CropConstrainToWarp"};
 
 // Every setting a rule above may leave out: most settings are none, told by one look.
 const NameSet kMayBeLeftOut = [] {
-    std::vector<std::string_view> names(kNothingAtZero.begin(), kNothingAtZero.end());
-    names.push_back("orientation");
+    std::vector<std::string_view> names = {"orientation"};
+    for (const auto& rule : {std::span<const std::string_view>(kNothingAtZero),
+                             std::span<const std::string_view>(kNothingWhenFalse),
+                             std::span<const std::string_view>(kNeverWritten)}) {
+        names.insert(names.end(), rule.begin(), rule.end());
+    }
     for (const Dependents& dependents : kDependents) {
         for (const std::string_view setting : dependents.settings) {
             if (!setting.empty()) {
@@ -49,10 +76,16 @@ const NameSet kMayBeLeftOut = [] {
     return NameSet(std::move(names));
 }();
 
+bool Lists(std::span<const std::string_view> names, std::string_view key) {
+    return std::find(names.begin(), names.end(), key) != names.end();
+}
+
 } // namespace
 
 void LeftOutSettings::Set(std::size_t index, const LuaValue& value) {
-    off_[index] = value.IsNumber() && value.Number() == 0;
+    off_[index] = kSwitches[index] == "ConvertToGrayscale"
+                      ? value.IsBoolean() && value.Boolean()
+                      : value.IsNumber() && value.Number() == 0;
 }
 
 bool LeftOutSettings::IsOff(std::string_view name) const {
@@ -67,14 +100,17 @@ std::string_view LeftOutSettings::Reason(std::string_view key, const LuaValue& v
     if (key == "orientation") {
         return "the photo's orientation, no develop setting: Lightroom leaves it out";
     }
-    if (value.IsNumber() && value.Number() == 0 &&
-        std::find(kNothingAtZero.begin(), kNothingAtZero.end(), key) != kNothingAtZero.end()) {
+    if (Lists(kNeverWritten, key)) {
+        return "a setting Lightroom no longer writes into a preset";
+    }
+    if (value.IsNumber() && value.Number() == 0 && Lists(kNothingAtZero, key)) {
         return "0, which Lightroom leaves out";
     }
+    if (value.IsBoolean() && !value.Boolean() && Lists(kNothingWhenFalse, key)) {
+        return "false, which Lightroom leaves out";
+    }
     for (const Dependents& dependents : kDependents) {
-        if (IsOff(dependents.switchName) &&
-            std::find(dependents.settings.begin(), dependents.settings.end(), key) !=
-                dependents.settings.end()) {
+        if (IsOff(dependents.switchName) && Lists(dependents.settings, key)) {
             return dependents.reason;
         }
     }

@@ -43,12 +43,14 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kHeader 
     {"Version", kFormatVersion},
 }};
 
-// The settings' names the first reading looks out for: the header's, these three, then the
+// The settings' names the first reading looks out for: the header's, these four, then the
 // switches of other settings' effect.
 enum Watched : std::size_t {
     kProcessVersion = kHeader.size(),
     kOverrideLookVignette,
     kLook,
+    kCameraProfile,
+    kToneCurveName2012,
     kFirstSwitch,
     kFirstRankedList = kFirstSwitch + LeftOutSettings::kSwitches.size(),
     kWatchedCount = kFirstRankedList + std::size(kRankedLists),
@@ -58,7 +60,8 @@ const NameSet kWatchedNames = [] {
     for (const auto& [name, written] : kHeader) {
         names.push_back(name);
     }
-    names.insert(names.end(), {"ProcessVersion", "OverrideLookVignette", "Look"});
+    names.insert(names.end(), {"ProcessVersion", "OverrideLookVignette", "Look", "CameraProfile",
+                               "ToneCurveName2012"});
     names.insert(names.end(), LeftOutSettings::kSwitches.begin(), LeftOutSettings::kSwitches.end());
     names.insert(names.end(), std::begin(kRankedLists), std::end(kRankedLists));
     return NameSet(std::move(names));
@@ -230,6 +233,21 @@ ModernConversion::ModernConversion(std::string_view sourceBytes, std::string_vie
     names_ = std::move(survey.names);
     setsOverrideLookVignette_ = survey.watched[kOverrideLookVignette];
     setsLook_ = survey.watched[kLook];
+    // A preset that says whether the photo is monochrome but names no profile gets Camera Raw's
+    // default one, as Lightroom gives it; a preset with a profile (its own or that one) and no
+    // look of its own gets an empty look, and one without a profile none.
+    const bool setsGrayscale =
+        survey.watched[kFirstSwitch +
+                       static_cast<std::size_t>(std::find(LeftOutSettings::kSwitches.begin(),
+                                                          LeftOutSettings::kSwitches.end(),
+                                                          "ConvertToGrayscale") -
+                                                LeftOutSettings::kSwitches.begin())];
+    addsDefaultProfile_ = setsGrayscale && !survey.watched[kCameraProfile];
+    writesEmptyLook_ = !setsLook_ && (survey.watched[kCameraProfile] || addsDefaultProfile_);
+    // A point curve without a name is a custom one, and Lightroom names it so.
+    const std::size_t curve = LightroomListRank("ToneCurvePV2012");
+    addsCustomCurveName_ =
+        survey.watched[kFirstRankedList + curve] && !survey.watched[kToneCurveName2012];
     for (std::size_t rank = 0; rank < std::size(kRankedLists); ++rank) {
         if (survey.watched[kFirstRankedList + rank]) {
             rankedListsSet_.push_back(rank);
@@ -256,6 +274,7 @@ ModernConversion::ModernConversion(std::string_view sourceBytes, std::string_vie
     // never made up.
     if (survey.processVersion) {
         AppendAttribute(head_, kSettingIndent, "ProcessVersion", *survey.processVersion);
+        writesProcessVersion_ = true;
     }
 
     title_ = TextOr(root.Find("title"), TextOr(root.Find("internalName"), fallbackTitle));
@@ -295,8 +314,27 @@ ConversionReport ModernConversion::WriteTo(const ByteSink& write, bool wantRepor
             report.defaults.push_back("OverrideLookVignette (added as Lightroom adds it)");
         }
     }
+    if (addsCustomCurveName_) {
+        AppendAttribute(writer.ranked.Text(), kSettingIndent, "ToneCurveName2012", "Custom");
+        writer.ranked.EndLine(LightroomRank("ToneCurveName2012"));
+        if (wantReport) {
+            report.defaults.push_back("ToneCurveName2012 (Custom, as Lightroom names a point "
+                                      "curve without a name)");
+        }
+    }
+    if (addsDefaultProfile_) {
+        AppendAttribute(writer.ranked.Text(), kSettingIndent, "CameraProfile", "Default Profile");
+        writer.ranked.EndLine(LightroomRank("CameraProfile"));
+        if (wantReport) {
+            report.defaults.push_back("CameraProfile (Default Profile, as Lightroom gives a "
+                                      "preset that sets ConvertToGrayscale)");
+        }
+    }
     writer.ranked.AppendInOrder(text);
-    AppendAttribute(text, kSettingIndent, "HasSettings", "True");
+    // A preset whose every setting is left out holds none, and says so.
+    const bool holdsSettings =
+        writer.met.written || writesProcessVersion_ || addsDefaultProfile_ || addsCustomCurveName_;
+    AppendAttribute(text, kSettingIndent, "HasSettings", holdsSettings ? "True" : "False");
     if (!writer.met.settingsMark && wantReport) {
         report.defaults.push_back("HasSettings");
     }
@@ -317,9 +355,10 @@ ConversionReport ModernConversion::WriteTo(const ByteSink& write, bool wantRepor
     AppendLanguageAlternative(text, "SortName", "");
     AppendLanguageAlternative(text, "Group", group_);
     AppendLanguageAlternative(text, "Description", "");
-    // A preset without a look of its own says so with an empty one, as Lightroom writes it.
-    const std::string_view noLook = setsLook_ ? "" : "   <crs:Look\n    crs:Name=\"\"/>\n";
-    if (wantReport && !setsLook_) {
+    // A preset with a profile and without a look of its own says so with an empty one, as
+    // Lightroom writes it.
+    const std::string_view noLook = writesEmptyLook_ ? "   <crs:Look\n    crs:Name=\"\"/>\n" : "";
+    if (wantReport && writesEmptyLook_) {
         report.defaults.push_back("Look (an empty one, as Lightroom writes for a preset without)");
     }
     constexpr std::string_view kEnd = "  </rdf:Description>\n </rdf:RDF>\n</x:xmpmeta>\n";

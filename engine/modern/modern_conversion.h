@@ -57,6 +57,13 @@ private:
     std::size_t settingsEnd_ = 0;
     bool setsOverrideLookVignette_ = false;
     bool setsLook_ = false;
+    // CameraProfile="Default Profile" is added; an empty look is written.
+    bool addsDefaultProfile_ = false;
+    bool writesEmptyLook_ = false;
+    // The preset's process version is written (a setting like any other, for HasSettings).
+    bool writesProcessVersion_ = false;
+    // ToneCurveName2012="Custom" is added.
+    bool addsCustomCurveName_ = false;
     // The lists of kRankedLists the preset has, by their places there.
     std::vector<std::size_t> rankedListsSet_;
     // What Lightroom leaves out of this preset.

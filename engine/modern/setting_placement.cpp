@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <set>
 
 namespace morvane {
 namespace {
@@ -49,10 +48,9 @@ bool IsPlaceableStruct(const LuaValue& table, int depth) {
     if (depth > 4) {
         return false;
     }
-    std::set<std::string_view> names;
+    // A name given twice is written once, the later standing, as Lua keeps it.
     for (const LuaField field : table.Fields()) {
-        if (field.IsPositional() || !IsSettingName(field.Name()) ||
-            !names.insert(field.Name()).second) {
+        if (field.IsPositional() || !IsSettingName(field.Name())) {
             return false;
         }
         const LuaValue value = field.Value();

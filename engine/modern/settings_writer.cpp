@@ -69,6 +69,7 @@ void SettingsWriter::Setting(const LuaField& field) {
     const bool list =
         placed.placement == Placement::PointList || placed.placement == Placement::List;
     met.lists = met.lists || list;
+    met.written = met.written || list || placed.placement == Placement::Attribute;
     if (walk_ == Walk::Lists) {
         if (list && LightroomListRank(key) == onlyList_) {
             AppendListSetting(pending_, key, setting, placed.placement, [this] { HandOverFull(); });

@@ -56,15 +56,18 @@ private:
 
 // What a walk over settings met, besides what it wrote.
 struct SettingsMet {
-    // One of the vignette's settings, the settings mark, a setting written as a list.
+    // One of the vignette's settings, the settings mark, a setting written as a list, any
+    // setting written at all.
     bool vignette = false;
     bool settingsMark = false;
     bool lists = false;
+    bool written = false;
 
     void Add(const SettingsMet& other) {
         vignette = vignette || other.vignette;
         settingsMark = settingsMark || other.settingsMark;
         lists = lists || other.lists;
+        written = written || other.written;
     }
 };
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <span>
@@ -13,19 +15,62 @@
 namespace morvane {
 namespace {
 
-// What the items of a list are, for how they are written: local corrections and their masks
-// as Lightroom writes them, anything else as it stands.
-enum class Items { Plain, Corrections, Masks };
+// What the items of a list are, for how they are written: local corrections, their masks and
+// a brush mask's dabs as Lightroom writes them, anything else as it stands.
+enum class Items { Plain, Corrections, Masks, Dabs };
 
 Items ItemsOf(std::string_view listKey) {
     if (listKey.ends_with("BasedCorrections")) {
         return Items::Corrections;
     }
+    if (listKey == "Dabs") {
+        return Items::Dabs;
+    }
     return listKey == "CorrectionMasks" ? Items::Masks : Items::Plain;
 }
 
+// A brush's dab ("d 0.503 0.484258": a letter, then its place) as Lightroom writes one: each
+// number with six decimals ("d 0.503000 0.484258"). A part that is no plain number stays as
+// it is.
+void AppendDab(std::string& out, std::string_view dab) {
+    bool first = true;
+    while (!dab.empty()) {
+        const std::size_t end = std::min(dab.find(' '), dab.size());
+        const std::string_view part = dab.substr(0, end);
+        dab.remove_prefix(std::min(end + 1, dab.size()));
+        out += first ? "" : " ";
+        first = false;
+        double value = 0;
+        const auto [stop, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        char buffer[64];
+        if (error != std::errc() || stop != part.data() + part.size() || !std::isfinite(value) ||
+            std::fabs(value) >= 1e15) {
+            AppendEscapedXmlText(out, part);
+            continue;
+        }
+        const auto written =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+        out.append(buffer, written.ptr);
+    }
+}
+
+// A table's fields, each name once: where a name is given again, the later field stands (as
+// Lua keeps it), in its own place.
+std::vector<LuaField> LastOfEachName(const LuaValue& table) {
+    std::vector<LuaField> fields;
+    for (const LuaField field : table.Fields()) {
+        if (!field.IsPositional()) {
+            std::erase_if(fields, [&field](const LuaField& earlier) {
+                return earlier.Name() == field.Name();
+            });
+        }
+        fields.push_back(field);
+    }
+    return fields;
+}
+
 // The order Lightroom gives a correction's fields; others follow in the preset's order.
-constexpr std::array<std::string_view, 21> kCorrectionOrder = {
+constexpr std::array<std::string_view, 24> kCorrectionOrder = {
     "What",
     "CorrectionAmount",
     "CorrectionActive",
@@ -41,7 +86,10 @@ constexpr std::array<std::string_view, 21> kCorrectionOrder = {
     "LocalContrast2012",
     "LocalHighlights2012",
     "LocalShadows2012",
+    "LocalWhites2012",
+    "LocalBlacks2012",
     "LocalClarity2012",
+    "LocalDehaze",
     "LocalLuminanceNoise",
     "LocalMoire",
     "LocalDefringe",
@@ -50,9 +98,10 @@ constexpr std::array<std::string_view, 21> kCorrectionOrder = {
 };
 
 // The order Lightroom gives a mask's fields; others follow in the preset's order.
-constexpr std::array<std::string_view, 15> kMaskOrder = {
-    "What",   "MaskValue", "ZeroX", "ZeroY",    "FullX",     "FullY",   "Top",     "Left",
-    "Bottom", "Right",     "Angle", "Midpoint", "Roundness", "Feather", "Flipped",
+constexpr std::array<std::string_view, 18> kMaskOrder = {
+    "What",  "MaskValue", "Radius",   "Flow",      "CenterWeight", "ZeroX",
+    "ZeroY", "FullX",     "FullY",    "Top",       "Left",         "Bottom",
+    "Right", "Angle",     "Midpoint", "Roundness", "Feather",      "Flipped",
 };
 
 // The range mask Lightroom gives a correction that has none: it limits nothing.
@@ -68,12 +117,20 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kNoRangeM
 void AppendSeq(std::string& out, const std::string& indent, const LuaValue& table, Items items,
                const ItemAppended& itemAppended);
 
+// Whether Lightroom leaves a correction's field out: its toning luminance, which current
+// Camera Raw has not.
+bool IsLeftOutOfCorrections(std::string_view name) {
+    return name == "LocalToningLuminance";
+}
+
 // The scalar fields of a correction or mask in the order Lightroom writes them: those of
-// `order` first, then the others in the preset's order, less the ids Lightroom does not keep.
+// `order` first, then the others in the preset's order, less the ids Lightroom does not keep
+// and what it leaves out.
 std::vector<LuaField> ScalarsInOrder(const LuaValue& table, Items items) {
     std::vector<LuaField> scalars;
-    for (const LuaField field : table.Fields()) {
-        if (field.Value().IsScalar() && !IsCorrectionIdentifier(field.Name())) {
+    for (const LuaField field : LastOfEachName(table)) {
+        if (field.Value().IsScalar() && !IsCorrectionIdentifier(field.Name()) &&
+            !(items == Items::Corrections && IsLeftOutOfCorrections(field.Name()))) {
             scalars.push_back(field);
         }
     }
@@ -98,7 +155,7 @@ void AppendStruct(std::string& out, const std::string& indent, const LuaValue& t
                   std::string_view element) {
     out += indent + "<" + std::string(element);
     std::string scratch;
-    const bool asLightroom = items != Items::Plain;
+    const bool asLightroom = items == Items::Corrections || items == Items::Masks;
     for (const LuaField field :
          asLightroom ? ScalarsInOrder(table, items) : std::vector<LuaField>()) {
         const LuaValue value = field.Value();
@@ -107,7 +164,7 @@ void AppendStruct(std::string& out, const std::string& indent, const LuaValue& t
                                          : ScalarText(field.Name(), value, true, scratch));
     }
     if (!asLightroom) {
-        for (const LuaField field : table.Fields()) {
+        for (const LuaField field : LastOfEachName(table)) {
             if (field.Value().IsScalar()) {
                 AppendAttribute(out, indent + " ", field.Name(),
                                 ScalarText(field.Name(), field.Value(), true, scratch));
@@ -116,7 +173,7 @@ void AppendStruct(std::string& out, const std::string& indent, const LuaValue& t
     }
     std::string children;
     bool hasRangeMask = false;
-    for (const LuaField field : table.Fields()) {
+    for (const LuaField field : LastOfEachName(table)) {
         if (field.Value().IsTable()) {
             AppendList(children, indent + " ", field.Name(), field.Value(), [] {});
             hasRangeMask = hasRangeMask || field.Name() == "CorrectionRangeMask";
@@ -136,18 +193,33 @@ void AppendStruct(std::string& out, const std::string& indent, const LuaValue& t
     out += ">\n" + children + indent + "</" + std::string(element) + ">\n";
 }
 
+// Whether a table holds a table among its fields.
+bool HoldsATable(const LuaValue& table) {
+    for (const LuaField field : table.Fields()) {
+        if (field.Value().IsTable()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void AppendSeq(std::string& out, const std::string& indent, const LuaValue& table, Items items,
                const ItemAppended& itemAppended) {
     out += indent + "<rdf:Seq>\n";
     std::string scratch;
     for (const LuaField field : table.Fields()) {
-        if (field.Value().IsTable() && items == Items::Masks) {
-            // Lightroom writes a mask's fields on the list item itself.
+        if (field.Value().IsTable() && items == Items::Masks && !HoldsATable(field.Value())) {
+            // Lightroom writes the fields of a mask of scalars alone on the list item itself;
+            // a brush's, which holds its dabs, in a description of its own.
             AppendStruct(out, indent + " ", field.Value(), items, "rdf:li");
         } else if (field.Value().IsTable()) {
             out += indent + " <rdf:li>\n";
             AppendStruct(out, indent + "  ", field.Value(), items, "rdf:Description");
             out += indent + " </rdf:li>\n";
+        } else if (items == Items::Dabs && field.Value().IsString()) {
+            out += indent + " <rdf:li>";
+            AppendDab(out, field.Value().Text());
+            out += "</rdf:li>\n";
         } else {
             out += indent + " <rdf:li>";
             AppendEscapedXmlText(out, ScalarText({}, field.Value(), true, scratch));

@@ -29,8 +29,10 @@ TEST(ConvertModern, WritesEverySettingAsLightroomWritesIt) {
     EXPECT_EQ(report.leftBehind, (std::vector<std::string>{
                                      "EnableDetail (an enabled panel, dropped as Lightroom does)",
                                      "RetouchInfo (an empty list: nothing to write)"}));
-    EXPECT_EQ(std::vector<std::string>(report.defaults.end() - 3, report.defaults.end()),
+    EXPECT_EQ(std::vector<std::string>(report.defaults.end() - 4, report.defaults.end()),
               (std::vector<std::string>{"OverrideLookVignette (added as Lightroom adds it)",
+                                        "ToneCurveName2012 (Custom, as Lightroom names a point "
+                                        "curve without a name)",
                                         "HasSettings",
                                         "Look (an empty one, as Lightroom writes for a preset "
                                         "without)"}));
@@ -45,6 +47,10 @@ TEST(ConvertModern, WritesNumbersInCameraRawsNotation) {
         {"Exposure2012 = -1.5", "crs:Exposure2012=\"-1.50\""},
         {"Exposure = 1", "crs:Exposure=\"+1.00\""},
         {"SharpenRadius = 0.8", "crs:SharpenRadius=\"+0.8\""},
+        {"PerspectiveRotate = 0", "crs:PerspectiveRotate=\"0.0\""},
+        {"PerspectiveRotate = -1.5", "crs:PerspectiveRotate=\"-1.5\""},
+        {"PerspectiveX = 0", "crs:PerspectiveX=\"0.00\""},
+        {"PerspectiveY = 2.5", "crs:PerspectiveY=\"+2.50\""},
         {"Tint = 10", "crs:Tint=\"+10\""},
         {"Tint = -0", "crs:Tint=\"0\""},
         {"Temperature = 6500", "crs:Temperature=\"6500\""},
@@ -94,15 +100,17 @@ TEST(ConvertModern, RefusesWhatIsNoDevelopPresetAndReportsWhatItCannotPlace) {
         "s = { value = { settings = { Look = { Name = \"x\" }, Tint = 1, Tint = 2, [\"a b\"] = 1, "
         "Name = \"n\", Masks = { { X = 1, X = 2 } }, Odd = { { [\"<\"] = 1 } } } } }",
         "x");
-    EXPECT_EQ(converted.report.carried, std::vector<std::string>{"Tint"});
+    EXPECT_EQ(converted.report.carried, (std::vector<std::string>{"Tint", "Masks"}));
     EXPECT_EQ(converted.report.leftBehind,
               (std::vector<std::string>{"Look (a table of a shape Camera Raw has no form for)",
                                         "Tint (set again later in the table, which wins)",
                                         "a b (not a name a Camera Raw setting can have)",
                                         "Name (the preset's name and group are written apart)",
-                                        "Masks (a table of a shape Camera Raw has no form for)",
                                         "Odd (a table of a shape Camera Raw has no form for)"}));
     EXPECT_NE(converted.bytes.find("crs:Tint=\"+2\""), std::string::npos);
+    // A field given twice in an item is written once, the later standing, as Lua keeps it.
+    EXPECT_NE(converted.bytes.find("crs:X=\"2\""), std::string::npos);
+    EXPECT_EQ(converted.bytes.find("crs:X=\"1\""), std::string::npos);
 }
 
 // What Lightroom leaves out of the presets it writes: settings whose effect another's amount
@@ -131,9 +139,27 @@ TEST(ConvertModern, LeavesOutWhatLightroomLeavesOut) {
          "LuminanceSmoothing = 0, VignetteAmount = 0, VignetteMidpoint = 50",
          {"crs:LuminanceSmoothing=\"0\"", "crs:VignetteAmount=\"0\""},
          {"LuminanceNoiseReductionContrast", "LuminanceNoiseReductionDetail", "VignetteMidpoint"}},
-        {"ChromaticAberrationB = 0, ChromaticAberrationR = 5, Defringe = 0, orientation = \"AB\"",
+        {"ChromaticAberrationB = 0, ChromaticAberrationR = 5, Defringe = 2, orientation = \"AB\", "
+         "CropConstrainToWarp = 0",
          {"crs:ChromaticAberrationR=\"+5\""},
-         {"ChromaticAberrationB", "Defringe", "orientation"}},
+         {"ChromaticAberrationB", "CropConstrainToWarp", "Defringe", "orientation"}},
+        {"PerspectiveUpright = 0, UprightCenterMode = 0, UprightVersion = 151388160, "
+         "ColorNoiseReduction = 0, ColorNoiseReductionDetail = 50",
+         {"crs:PerspectiveUpright=\"0\"", "crs:ColorNoiseReduction=\"0\""},
+         {"ColorNoiseReductionDetail", "UprightCenterMode", "UprightVersion"}},
+        {"PerspectiveUpright = 1, UprightVersion = 151388160, ColorNoiseReduction = 25, "
+         "ColorNoiseReductionDetail = 50",
+         {"crs:UprightVersion=\"151388160\"", "crs:ColorNoiseReductionDetail=\"50\""},
+         {}},
+        {"AutoBrightness = false, AutoContrast = true, AutoExposure = false, AutoShadows = false",
+         {"crs:AutoContrast=\"True\""},
+         {"AutoBrightness", "AutoExposure", "AutoShadows"}},
+        {"ConvertToGrayscale = true, DefringeGreenAmount = 0, DefringePurpleHueHi = 70",
+         {"crs:ConvertToGrayscale=\"True\""},
+         {"DefringeGreenAmount", "DefringePurpleHueHi"}},
+        {"ConvertToGrayscale = false, DefringeGreenAmount = 0, DefringePurpleHueHi = 70",
+         {"crs:DefringeGreenAmount=\"0\"", "crs:DefringePurpleHueHi=\"70\""},
+         {}},
     };
     for (const auto& [settings, written, leftOut] : cases) {
         SCOPED_TRACE(settings);
@@ -147,14 +173,40 @@ TEST(ConvertModern, LeavesOutWhatLightroomLeavesOut) {
             reported.push_back(note.substr(0, note.find(' ')));
             EXPECT_EQ(converted.bytes.find("crs:" + reported.back() + "="), std::string::npos);
         }
+        std::sort(reported.begin(), reported.end());
         EXPECT_EQ(reported, leftOut);
-        EXPECT_NE(converted.bytes.find("   <crs:Look\n    crs:Name=\"\"/>\n  </rdf:Description>"),
-                  std::string::npos);
     }
-    // A preset with a look of its own gets no empty one.
-    EXPECT_EQ(ConvertModern("s = { value = { settings = { Look = { Name = \"x\" } } } }", "x")
-                  .bytes.find("<crs:Look"),
-              std::string::npos);
+}
+
+// The profile and the look as Lightroom writes them: a preset that says whether the photo is
+// monochrome but names no profile gets Camera Raw's default one; one with a profile (its own
+// or that one) and no look of its own gets an empty look; one without a profile, none.
+TEST(ConvertModern, WritesAProfileAndAnEmptyLookAsLightroomDoes) {
+    const std::string kEmptyLook = "   <crs:Look\n    crs:Name=\"\"/>\n  </rdf:Description>";
+    const struct {
+        std::string settings;
+        const char* profile;
+        bool emptyLook;
+    } cases[] = {
+        {"Exposure2012 = 1", nullptr, false},
+        {"CameraProfile = \"Adobe Standard\"", "Adobe Standard", true},
+        {"ConvertToGrayscale = false", "Default Profile", true},
+        {"ConvertToGrayscale = true, CameraProfile = \"Camera Monochrome\"", "Camera Monochrome",
+         true},
+        {"CameraProfile = \"Adobe Standard\", Look = { Name = \"x\" }", "Adobe Standard", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        const std::string bytes =
+            ConvertModern("s = { value = { settings = { " + c.settings + " } } }", "x").bytes;
+        EXPECT_EQ(bytes.find(kEmptyLook) != std::string::npos, c.emptyLook);
+        if (c.profile == nullptr) {
+            EXPECT_EQ(bytes.find("crs:CameraProfile="), std::string::npos);
+        } else {
+            EXPECT_NE(bytes.find("crs:CameraProfile=\"" + std::string(c.profile) + "\""),
+                      std::string::npos);
+        }
+    }
 }
 
 // Settings in Lightroom's order, whatever the preset's: those it knows in the order its presets
@@ -186,6 +238,7 @@ TEST(ConvertModern, WritesSettingsInLightroomsOrder) {
                                                "Temperature",
                                                "Exposure2012",
                                                "Contrast2012",
+                                               "ToneCurveName2012",
                                                "HasSettings",
                                                "Name",
                                                "ShortName",
@@ -205,8 +258,7 @@ TEST(ConvertModern, WritesSettingsInLightroomsOrder) {
                                                "ColorAmount",
                                                "LumMin",
                                                "LumMax",
-                                               "LumFeather",
-                                               "Look"};
+                                               "LumFeather"};
     EXPECT_EQ(order, expected);
     // The first process versions' channel curves are point curves too.
     EXPECT_NE(converted.bytes.find("<crs:ToneCurveRed>\n    <rdf:Seq>\n     <rdf:li>0, 0</rdf:li>\n"
@@ -264,6 +316,64 @@ TEST(ConvertModern, WritesLocalCorrectionsAsLightroomDoes) {
         std::vector<std::string>{"CircularGradientBasedCorrections (its CorrectionID, MaskID, "
                                  "CorrectionReferenceX left out: ids Lightroom does not "
                                  "keep)"});
+}
+
+// A brush correction as Lightroom writes it: the mask that holds its dabs in a description of
+// its own, each dab's place with six decimals, the fields in Lightroom's order, a field given
+// twice written once, and the toning luminance current Camera Raw has not left out.
+TEST(ConvertModern, WritesBrushCorrectionsAsLightroomDoes) {
+    const Converted converted = ConvertModern(
+        "s = { value = { settings = { PaintBasedCorrections = { {"
+        " CorrectionActive = true, CorrectionAmount = 1, CorrectionMasks = { {"
+        " CenterWeight = 0, Dabs = { \"d 0.503 0.484258\", \"d 0.48 0.1994\" }, Flow = 1,"
+        " MaskValue = 0.01, Radius = 0.002, What = \"Mask/Paint\" } },"
+        " LocalDehaze = -1, LocalToningLuminance = 1, LocalWhites2012 = 0, LocalWhites2012 = 0.5,"
+        " LocalBlacks2012 = 1, LocalShadows2012 = 1, What = \"Correction\" } } } } }",
+        "x");
+    const std::string expected = "     <rdf:li>\n"
+                                 "      <rdf:Description\n"
+                                 "       crs:What=\"Correction\"\n"
+                                 "       crs:CorrectionAmount=\"1.000000\"\n"
+                                 "       crs:CorrectionActive=\"true\"\n"
+                                 "       crs:LocalShadows2012=\"1.000000\"\n"
+                                 "       crs:LocalWhites2012=\"0.500000\"\n"
+                                 "       crs:LocalBlacks2012=\"1.000000\"\n"
+                                 "       crs:LocalDehaze=\"-1.000000\">\n"
+                                 "       <crs:CorrectionMasks>\n"
+                                 "        <rdf:Seq>\n"
+                                 "         <rdf:li>\n"
+                                 "          <rdf:Description\n"
+                                 "           crs:What=\"Mask/Paint\"\n"
+                                 "           crs:MaskValue=\"0.010000\"\n"
+                                 "           crs:Radius=\"0.002000\"\n"
+                                 "           crs:Flow=\"1.000000\"\n"
+                                 "           crs:CenterWeight=\"0.000000\">\n"
+                                 "           <crs:Dabs>\n"
+                                 "            <rdf:Seq>\n"
+                                 "             <rdf:li>d 0.503000 0.484258</rdf:li>\n"
+                                 "             <rdf:li>d 0.480000 0.199400</rdf:li>\n"
+                                 "            </rdf:Seq>\n"
+                                 "           </crs:Dabs>\n"
+                                 "          </rdf:Description>\n"
+                                 "         </rdf:li>\n"
+                                 "        </rdf:Seq>\n"
+                                 "       </crs:CorrectionMasks>\n";
+    EXPECT_NE(converted.bytes.find(expected), std::string::npos) << converted.bytes;
+    EXPECT_EQ(converted.bytes.find("LocalToningLuminance"), std::string::npos);
+}
+
+// A preset whose every setting Lightroom leaves out (a grain's size without its amount, say)
+// holds no setting, and says so.
+TEST(ConvertModern, APresetWhoseEverySettingIsLeftOutHoldsNone) {
+    for (const auto& [settings, holds] : {std::pair{"GrainSize = 25", "False"},
+                                          std::pair{"GrainSize = 25, GrainAmount = 10", "True"},
+                                          std::pair{"ProcessVersion = \"10.0\"", "True"}}) {
+        SCOPED_TRACE(settings);
+        const std::string bytes =
+            ConvertModern(std::string("s = { value = { settings = { ") + settings + " } } }", "x")
+                .bytes;
+        EXPECT_NE(bytes.find(std::string("crs:HasSettings=\"") + holds + "\""), std::string::npos);
+    }
 }
 
 // Whatever XML cannot hold of a title, a group or a setting's text is named in the report.
