@@ -104,10 +104,18 @@ private:
     }
 
     void Archive(const std::string& archive) {
-        // The outputs go under a folder named after the archive, less its extension.
+        // The outputs go under a folder named after the archive, less its extension, unless
+        // every member already sits in one folder at the archive's top: then under that one,
+        // as the archive tools people know unpack it, never "HDR/HDR/".
         std::string stem = FileNameOf(archive, NativePathStyle(), FileNameCodePage());
         stem = SafeFolderName(stem.substr(0, stem.size() - ArchiveExtensionOf(stem).size()));
         ArchiveReader reader(archive, options_.archiveCodePage);
+        // Folders are parted by "/" in an archive; where the system parts them by "\" too, so
+        // is a member's name, lest a "..\" in it lead out of the destination.
+        const std::string_view delimiters = NativePathStyle() == PathStyle::Windows ? "/\\" : "/";
+        std::vector<ArchivePreset> presets;
+        std::optional<std::string> onlyTopFolder;
+        bool oneTopFolder = true;
         for (;;) {
             std::optional<std::string> member;
             try {
@@ -118,44 +126,60 @@ private:
             } catch (const FileError& error) {
                 // A damaged archive: the members read so far are kept.
                 gathered_.failures.push_back(error.Detail());
-                return;
+                break;
             }
             if (!member) {
-                return;
+                break;
             }
-            // Folders are parted by "/" in an archive; where the system parts them by "\\"
-            // too, so is a member's name, lest a "..\\" in it lead out of the destination.
-            const std::string_view delimiters =
-                NativePathStyle() == PathStyle::Windows ? "/\\" : "/";
-            const auto slash = member->find_last_of(delimiters);
-            const std::string name =
-                slash == std::string::npos ? *member : member->substr(slash + 1);
-            if (!IsPresetName(name, options_.presetExtension)) {
-                continue;
+            const std::vector<std::string> parts = SafeParts(*member, delimiters);
+            // The folder at the archive's top that holds this member, if any.
+            const std::string top = parts.size() > 1 ? parts.front() : std::string();
+            oneTopFolder = oneTopFolder && !top.empty() && (!onlyTopFolder || *onlyTopFolder == top);
+            onlyTopFolder = top;
+            const std::string name = parts.empty() ? std::string() : parts.back();
+            if (IsPresetName(name, options_.presetExtension)) {
+                presets.push_back({*member, parts});
             }
-            const std::string inside = slash == std::string::npos ? "" : member->substr(0, slash);
-            std::string relative = stem;
+        }
+        for (const ArchivePreset& preset : presets) {
+            // The member's folders, less its own name; the archive's folder first unless one
+            // folder holds everything.
+            std::string relative = oneTopFolder ? std::string() : stem;
             std::string group = stem;
-            for (std::size_t start = 0; start < inside.size();) {
-                auto end = inside.find_first_of(delimiters, start);
-                end = end == std::string::npos ? inside.size() : end;
-                // "." and ".." lead nowhere: nothing lands outside the archive's folder.
-                const std::string part = inside.substr(start, end - start);
-                if (!part.empty() && part != "." && part != "..") {
-                    relative = relative.empty() ? part : JoinPath(relative, part);
-                    group = part;
-                }
-                start = end + 1;
+            for (std::size_t i = 0; i + 1 < preset.parts.size(); ++i) {
+                relative = relative.empty() ? preset.parts[i] : JoinPath(relative, preset.parts[i]);
+                group = preset.parts[i];
             }
-            gathered_.presets.push_back({archive + "/" + *member,
+            gathered_.presets.push_back({archive + "/" + preset.member,
                                          {},
                                          archive,
-                                         *member,
+                                         preset.member,
                                          relative,
                                          GroupOfFolderNamed(group),
-                                         name,
+                                         preset.parts.back(),
                                          false});
         }
+    }
+
+    // A preset member of an archive: its path there, and the parts of that path that lead
+    // somewhere (neither "" nor "." nor "..": nothing lands outside the archive's folder).
+    struct ArchivePreset {
+        std::string member;
+        std::vector<std::string> parts;
+    };
+
+    static std::vector<std::string> SafeParts(std::string_view path, std::string_view delimiters) {
+        std::vector<std::string> parts;
+        for (std::size_t start = 0; start <= path.size();) {
+            auto end = path.find_first_of(delimiters, start);
+            end = end == std::string_view::npos ? path.size() : end;
+            const std::string_view part = path.substr(start, end - start);
+            if (!part.empty() && part != "." && part != "..") {
+                parts.emplace_back(part);
+            }
+            start = end + 1;
+        }
+        return parts;
     }
 
     const GatherOptions& options_;

@@ -172,12 +172,13 @@ TEST(PresetPack, AnArchiveConvertsAsItsTree) {
         const CliResult result = RunCli({"convert", "--flavour", "modern", "--code-page", codePage,
                                          "-o", target.path(), in / file});
         EXPECT_EQ(result.status, kExitSuccess) << result.err;
+        // Every member sits in the folder "Pack": unpacked once, into that folder.
         EXPECT_EQ(Lines(result.out),
-                  (std::vector<std::string>{target / "pack/Pack/Warm/Deep/Ember.xmp",
-                                            target / "pack/Pack/Warm/Sunset.xmp",
-                                            target / "pack/Pack/" + kCold + "/Frost.xmp",
-                                            target / "pack/Pack/" + kCold + "/Sunset.xmp"}));
-        EXPECT_EQ(GroupOf(target / "pack/Pack/" + kCold + "/Frost.xmp"), kCold);
+                  (std::vector<std::string>{target / "Pack/Warm/Deep/Ember.xmp",
+                                            target / "Pack/Warm/Sunset.xmp",
+                                            target / "Pack/" + kCold + "/Frost.xmp",
+                                            target / "Pack/" + kCold + "/Sunset.xmp"}));
+        EXPECT_EQ(GroupOf(target / "Pack/" + kCold + "/Frost.xmp"), kCold);
         EXPECT_NE(result.err.find("skipped " + in / file + "/Pack/Print/Contact Sheet.lrtemplate"),
                   std::string::npos)
             << result.err;
@@ -201,7 +202,14 @@ TEST(PresetPack, ListShowsTreesAndArchivesAsConvertReadsThem) {
                             "(-r) to list them\n");
     const CliResult both = RunCli({"list", "-r", tree, in / "pack.zip"});
     EXPECT_EQ(both.status, kExitSuccess) << both.err;
-    EXPECT_EQ(both.out, "Warm/Sunset.lrtemplate\npack/Pack/Cold/Frost.lrtemplate\n");
+    EXPECT_EQ(both.out, "Warm/Sunset.lrtemplate\nPack/Cold/Frost.lrtemplate\n");
+    // Members beside the top folder, or in two of them: under a folder of the archive's name.
+    WriteArchive(in / "two.zip", "zip",
+                 {{"Pack/Cold/Frost.lrtemplate", Preset("Frost")}, {"readme.txt", "hello"}});
+    WriteArchive(in / "tops.zip", "zip",
+                 {{"A/Frost.lrtemplate", Preset("Frost")}, {"B/Sun.lrtemplate", Preset("Sun")}});
+    EXPECT_EQ(RunCli({"list", in / "two.zip", in / "tops.zip"}).out,
+              "two/Pack/Cold/Frost.lrtemplate\ntops/A/Frost.lrtemplate\ntops/B/Sun.lrtemplate\n");
     EXPECT_EQ(RunCli({"list", in / "tree/readme.txt"}).status, kExitUsage);
 }
 

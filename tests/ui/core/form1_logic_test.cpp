@@ -322,7 +322,7 @@ TEST_F(Form1LogicTest, DroppedPresetsFoldersAndArchivesAreConvertedKeepingEveryS
         0U)
         << box;
     EXPECT_TRUE(
-        test::ReadFile(destination / "Film Pack/Film/Grain.xmp").find("crs:GrainAmount=\"9\"") !=
+        test::ReadFile(destination / "Film/Grain.xmp").find("crs:GrainAmount=\"9\"") !=
         std::string::npos);
 #else
     EXPECT_EQ(
