@@ -10,6 +10,7 @@
 #include "presets/archive_reader.h"
 #include "presets/preset_batch.h"
 #include "presets/preset_packs.h"
+#include "presets/preset_reader.h"
 
 #include <algorithm>
 #include <exception>
@@ -65,6 +66,9 @@ private:
     std::ostream& err_;
 };
 
+int ConvertGathered(const ConvertOptions& options, const GatheredPresets& gathered,
+                    std::ostream& out, std::ostream& err);
+
 // When nothing was found: the folders whose presets --recursive would find.
 // `verb` says what --recursive would do with them.
 void HintAtSubfolders(const std::vector<std::string>& inputs, const GatherOptions& options,
@@ -112,8 +116,31 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
         err << "morvane-cli: \"" << PrintableMessage(*missing) << "\" does not exist\n";
         return kExitUsage;
     }
-    const GatheredPresets gathered = GatherPresets(
+    GatheredPresets gathered = GatherPresets(
         options.inputs, {options.codePage, options.recursive, SourceExtension(options.output)});
+    // Without --flavour, inputs that hold Camera Raw presets and no Lightroom ones go back to
+    // .lrtemplate.
+    ConvertOptions followed = options;
+    if (!options.outputGiven &&
+        !AnyPresetToRead(gathered.presets, SourceExtension(options.output))) {
+        GatheredPresets xmp = GatherPresets(options.inputs, {options.codePage, options.recursive,
+                                                             SourceExtension(Output::Lrtemplate)});
+        if (!xmp.presets.empty()) {
+            gathered = std::move(xmp);
+            followed.output = Output::Lrtemplate;
+            if (!options.quiet && !options.json) {
+                err << "morvane-cli: Camera Raw presets (.xmp) given: converting them back to "
+                       "Lightroom's .lrtemplate (--flavour lrtemplate)\n";
+            }
+        }
+    }
+    return ConvertGathered(followed, gathered, out, err);
+}
+
+namespace {
+
+int ConvertGathered(const ConvertOptions& options, const GatheredPresets& gathered,
+                    std::ostream& out, std::ostream& err) {
     for (const auto& failure : gathered.failures) {
         err << "morvane-cli: " << PrintableMessage(failure) << '\n';
     }
@@ -152,6 +179,8 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
     }
     return report.Finish();
 }
+
+} // namespace
 
 int RunList(const std::vector<std::string>& inputs, const GatherOptions& options, std::ostream& out,
             std::ostream& err) {

@@ -13,6 +13,9 @@ namespace morvane::cli {
 
 struct ConvertOptions {
     Output output = Output::Modern;
+    // The output was asked for; else it follows the inputs: Camera Raw presets alone go back
+    // to .lrtemplate.
+    bool outputGiven = true;
     CodePage codePage = SystemCodePage();
     std::string destinationFolder;
     // Create the destination folder (and those above it) when it does not exist.

@@ -136,15 +136,16 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     std::vector<std::string> inputArguments;
     auto* convertCommand = app.add_subcommand(
         "convert", "Convert preset files, or every preset of a folder, into DEST_DIR.");
-    convertCommand
-        ->add_option("--flavour", flavourName,
-                     "modern (the default): for current Camera Raw, keeping every setting of "
-                     "the preset; old: for older Camera Raw (settings 6.5, process 5.7, "
-                     "overridable), resetting every setting the preset does not name; new: the "
-                     "same for Camera Raw 6.7 and later; lrtemplate: the other way, Camera Raw "
-                     ".xmp presets into .lrtemplate presets for Lightroom 4 to 6, leaving behind "
-                     "(and reporting) what those cannot hold")
-        ->check(CLI::IsMember({"old", "new", "modern", "lrtemplate"}))
+    auto* flavourOption = convertCommand->add_option(
+        "--flavour,--flavor", flavourName,
+        "modern (the default): for current Camera Raw, keeping every setting of "
+        "the preset; old: for older Camera Raw (settings 6.5, process 5.7, "
+        "overridable), resetting every setting the preset does not name; new: the "
+        "same for Camera Raw 6.7 and later; lrtemplate: the other way, Camera Raw "
+        ".xmp presets into .lrtemplate presets for Lightroom 4 to 6, leaving behind "
+        "(and reporting) what those cannot hold; without it, inputs that hold "
+        "only Camera Raw presets go to .lrtemplate");
+    flavourOption->check(CLI::IsMember({"old", "new", "modern", "lrtemplate"}))
         ->capture_default_str();
     convertCommand
         ->add_option("--code-page", codePageName,
@@ -238,6 +239,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         if (inputArguments.empty() && filesFrom.empty()) {
             return UsageError(err, "convert: no preset, folder or archive given");
         }
+        convert.outputGiven = flavourOption->count() > 0;
         convert.output = flavourName == "old"          ? Output::Old
                          : flavourName == "new"        ? Output::New
                          : flavourName == "lrtemplate" ? Output::Lrtemplate

@@ -134,7 +134,8 @@ private:
             const std::vector<std::string> parts = SafeParts(*member, delimiters);
             // The folder at the archive's top that holds this member, if any.
             const std::string top = parts.size() > 1 ? parts.front() : std::string();
-            oneTopFolder = oneTopFolder && !top.empty() && (!onlyTopFolder || *onlyTopFolder == top);
+            oneTopFolder =
+                oneTopFolder && !top.empty() && (!onlyTopFolder || *onlyTopFolder == top);
             onlyTopFolder = top;
             const std::string name = parts.empty() ? std::string() : parts.back();
             if (IsPresetName(name, options_.presetExtension)) {

@@ -5,6 +5,8 @@
 #include "platform/files.h"
 #include "presets/archive_reader.h"
 
+#include <algorithm>
+
 namespace morvane {
 
 std::string ReasonToSkipByName(const PresetInput& preset, std::string_view presetExtension) {
@@ -12,10 +14,22 @@ std::string ReasonToSkipByName(const PresetInput& preset, std::string_view prese
         return "a macOS resource file, not a preset";
     }
     if (preset.named && !LowerAscii(preset.name).ends_with(presetExtension)) {
-        return (presetExtension == ".xmp" ? "not an " : "not a ") + std::string(presetExtension) +
-               " file";
+        std::string reason = (presetExtension == ".xmp" ? "not an " : "not a ") +
+                             std::string(presetExtension) + " file";
+        // A Camera Raw preset among Lightroom's: the way back is one option away.
+        if (presetExtension != ".xmp" && LowerAscii(preset.name).ends_with(".xmp")) {
+            reason += "; convert Camera Raw presets back with --flavour lrtemplate";
+        }
+        return reason;
     }
     return {};
+}
+
+bool AnyPresetToRead(const std::vector<PresetInput>& presets, std::string_view presetExtension) {
+    return std::any_of(presets.begin(), presets.end(),
+                       [presetExtension](const PresetInput& preset) {
+                           return ReasonToSkipByName(preset, presetExtension).empty();
+                       });
 }
 
 PresetReader::PresetReader(CodePage archiveCodePage) : codePage_(archiveCodePage) {}

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -17,6 +18,10 @@ class ArchiveReader;
 // its bytes must tell.
 std::string ReasonToSkipByName(const PresetInput& preset,
                                std::string_view presetExtension = ".lrtemplate");
+
+// Whether any of `presets` is one to read (none is passed over by its name).
+bool AnyPresetToRead(const std::vector<PresetInput>& presets,
+                     std::string_view presetExtension = ".lrtemplate");
 
 // A preset's bytes, owned: its file's, or its archive member's.
 struct PresetBytes {

@@ -45,9 +45,8 @@ TEST(CliConventions, ExitStatusSaysWhetherAnythingWasConverted) {
     } cases[] = {
         {{good}, kExitSuccess, "Converted 1 of 1 preset."},
         {{good, web, other}, kExitSuccess, "Converted 1 of 3 presets, 2 skipped."},
-        {{other, other},
-         kExitSomeFailed,
-         "morvane-cli: nothing was converted: every preset found was skipped"},
+        // Camera Raw presets alone go back to .lrtemplate: these are none.
+        {{other, other}, kExitSomeFailed, "Converted 0 of 2 presets, 2 failed."},
         {{in / "webs"},
          kExitSomeFailed,
          "morvane-cli: nothing was converted: every preset found was skipped"},

@@ -73,5 +73,32 @@ TEST(LrtemplateFlavour, ANamedFileMustBeAnXmpPreset) {
     EXPECT_TRUE(out.Names().empty());
 }
 
+// Without --flavour the direction follows the files: Camera Raw presets alone go back to
+// .lrtemplate, saying so; beside Lightroom presets, they are passed over with the option to
+// add. --flavor is the same option.
+TEST(LrtemplateFlavour, TheDirectionFollowsTheFiles) {
+    const test::TempFolder in;
+    const std::string xmp = in.Write("Warm.xmp", test::ReadFile(kData + "gradient.xmp"));
+    const std::string lrtemplate =
+        in.Write("Cool.lrtemplate", "s = { value = { settings = { Exposure = 1 } } }");
+    const test::TempFolder back;
+    const CliResult alone = RunCli({"convert", "-o", back.path(), xmp});
+    EXPECT_EQ(alone.status, kExitSuccess) << alone.err;
+    EXPECT_EQ(back.Names(), std::vector<std::string>{"Warm.lrtemplate"});
+    EXPECT_NE(alone.err.find("converting them back to Lightroom's .lrtemplate"), std::string::npos);
+
+    const test::TempFolder forward;
+    const CliResult mixed = RunCli({"convert", "-o", forward.path(), xmp, lrtemplate});
+    EXPECT_EQ(forward.Names(), std::vector<std::string>{"Cool.xmp"});
+    EXPECT_NE(mixed.err.find("convert Camera Raw presets back with --flavour lrtemplate"),
+              std::string::npos)
+        << mixed.err;
+
+    const test::TempFolder spelt;
+    EXPECT_EQ(RunCli({"convert", "--flavor", "lrtemplate", "-o", spelt.path(), xmp}).status,
+              kExitSuccess);
+    EXPECT_EQ(spelt.Names(), std::vector<std::string>{"Warm.lrtemplate"});
+}
+
 } // namespace
 } // namespace morvane::cli

@@ -321,9 +321,8 @@ TEST_F(Form1LogicTest, DroppedPresetsFoldersAndArchivesAreConvertedKeepingEveryS
         box.rfind("report: 转换全部完成：转换 3 个，跳过 1 个（不是修改照片预设），失败 1 个\n", 0),
         0U)
         << box;
-    EXPECT_TRUE(
-        test::ReadFile(destination / "Film/Grain.xmp").find("crs:GrainAmount=\"9\"") !=
-        std::string::npos);
+    EXPECT_TRUE(test::ReadFile(destination / "Film/Grain.xmp").find("crs:GrainAmount=\"9\"") !=
+                std::string::npos);
 #else
     EXPECT_EQ(
         box.rfind("report: 转换全部完成：转换 2 个，跳过 1 个（不是修改照片预设），失败 1 个\n", 0),
