@@ -109,7 +109,8 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
             destinationPlanned ? std::string() : FolderProblem(options.destinationFolder);
         !problem.empty()) {
         err << "morvane-cli: the destination folder \""
-            << PrintableMessage(options.destinationFolder) << "\" " << problem << '\n';
+            << PrintableMessage(options.destinationFolder) << "\" " << problem
+            << (NothingAt(options.destinationFolder) ? "; add --mkdir to create it" : "") << '\n';
         return kExitUsage;
     }
     if (const std::string* missing = MissingInput(options.inputs)) {

@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <iterator>
 #include <ostream>
 
@@ -76,6 +77,51 @@ std::string FirstArgumentProblem(const std::string& first) {
         problem += "; did you mean '" + likely + "'?";
     }
     return problem;
+}
+
+// The option names of `commands`, as they are typed ("--flavour", "-o").
+std::vector<std::string> OptionNames(const std::vector<CLI::App*>& commands) {
+    std::vector<std::string> names;
+    for (const CLI::App* command : commands) {
+        for (const CLI::Option* option : command->get_options()) {
+            for (const std::string& name : option->get_lnames()) {
+                names.push_back("--" + name);
+            }
+            for (const std::string& name : option->get_snames()) {
+                names.push_back("-" + name);
+            }
+        }
+    }
+    return names;
+}
+
+// What the argument parser found wrong, in the program's own words: an unknown option with
+// the one it most likely misspells, anything else as the parser says it.
+std::string ParseProblem(const CLI::ParseError& error, const std::vector<CLI::App*>& commands) {
+    std::string message = error.what();
+    for (const std::string_view start : {"The following argument was not expected: ",
+                                         "The following arguments were not expected: "}) {
+        if (!message.starts_with(start)) {
+            continue;
+        }
+        const std::string unexpected = message.substr(start.size());
+        const std::string first = unexpected.substr(0, unexpected.find(' '));
+        if (!first.starts_with("-")) {
+            return "unexpected argument '" + unexpected + "'";
+        }
+        std::string problem = "unknown option '" + first + "'";
+        const std::string word = first.substr(0, first.find('='));
+        if (const std::string likely = LikelyCommand(word, OptionNames(commands));
+            !likely.empty()) {
+            problem += "; did you mean '" + likely + "'?";
+        }
+        return problem;
+    }
+    if (!message.empty()) {
+        message.front() =
+            static_cast<char>(std::tolower(static_cast<unsigned char>(message.front())));
+    }
+    return message;
 }
 
 // Every input, with "-" replaced by the paths standard input lists and the paths of the
@@ -231,8 +277,13 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         std::vector<std::string> reversed(args.rbegin(), args.rend());
         app.parse(reversed);
     } catch (const CLI::ParseError& error) {
-        const int status = app.exit(error, out, err);
-        return status == 0 ? kExitSuccess : kExitUsage;
+        // Help and the version are printed as asked; every other mistake is told as the
+        // program's own usage errors are.
+        if (error.get_exit_code() == 0) {
+            app.exit(error, out, err);
+            return kExitSuccess;
+        }
+        return UsageError(err, ParseProblem(error, {convertCommand, listCommand}));
     }
 
     if (convertCommand->parsed()) {

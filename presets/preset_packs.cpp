@@ -33,6 +33,14 @@ std::string SafeFolderName(std::string_view stem) {
     return std::string(stem);
 }
 
+// Whether the name `a` comes before `b` as Windows lists a folder: by name, letters' case
+// aside; names equal but for case by their bytes, so that the order is the same every time.
+bool ListedBefore(const std::string& a, const std::string& b) {
+    const std::string lowerA = LowerAscii(a);
+    const std::string lowerB = LowerAscii(b);
+    return lowerA != lowerB ? lowerA < lowerB : a < b;
+}
+
 class Gatherer {
 public:
     explicit Gatherer(const GatherOptions& options) : options_(options) {}
@@ -72,6 +80,7 @@ private:
             return;
         }
         std::vector<std::string> subfolders;
+        std::vector<std::string> presets;
         ForEachFolderEntry(folder, [&](std::string_view name, bool isFolder) {
             if (name == "." || name == "..") {
                 return;
@@ -79,16 +88,18 @@ private:
             if (isFolder) {
                 subfolders.emplace_back(name);
             } else if (IsPresetName(name, options_.presetExtension)) {
-                gathered_.presets.push_back({JoinPath(folder, name),
-                                             JoinPath(folder, name),
-                                             {},
-                                             {},
-                                             relative,
-                                             group,
-                                             std::string(name),
-                                             false});
+                presets.emplace_back(name);
             }
         });
+        if (options_.inNameOrder) {
+            std::sort(presets.begin(), presets.end(), ListedBefore);
+            std::sort(subfolders.begin(), subfolders.end(), ListedBefore);
+        }
+        for (std::string& name : presets) {
+            const std::string path = JoinPath(folder, name);
+            gathered_.presets.push_back(
+                {path, path, {}, {}, relative, group, std::move(name), false});
+        }
         if (!options_.recursive) {
             return;
         }

@@ -41,6 +41,9 @@ struct GatherOptions {
     // The extension of the presets looked for (in either case): Lightroom's, or ".xmp" for
     // Camera Raw's.
     std::string_view presetExtension = ".lrtemplate";
+    // A folder's presets and subfolders in the order Windows lists them (by name, letters'
+    // case aside), the same on every system; else in the order the file system yields them.
+    bool inNameOrder = false;
 };
 
 // What a run's inputs stand for: their presets, and the inputs (or parts of them) that could

@@ -130,12 +130,16 @@ TEST(CliConvert, TheChineseCodePageLeavesFileNamesAlone) {
 TEST(CliConvert, AFolderConvertsEveryListedPresetInScanOrder) {
     const test::TempFolder in;
     const test::TempFolder out;
-    for (const char* name : {"a.lrtemplate", "B.LRTEMPLATE", "notes.txt", "c.lrtemplate.bak"}) {
+    for (const char* name : {"Kowloon 2.lrtemplate", "a.lrtemplate", "B.LRTEMPLATE", "notes.txt",
+                             "kowloon 1.lrtemplate", "c.lrtemplate.bak"}) {
         in.Write(name, "s = {\nExposure = 1,\n}\n");
     }
     in.MakeFolder("sub.lrtemplate");
     const Result listed = RunCli({"list", in.path()});
     EXPECT_EQ(listed.status, kExitSuccess);
+    // In the order Windows lists them, on every system: by name, letters' case aside.
+    EXPECT_EQ(listed.out,
+              "a.lrtemplate\nB.LRTEMPLATE\nkowloon 1.lrtemplate\nKowloon 2.lrtemplate\n");
     std::string expectedOut;
     std::istringstream names(listed.out);
     for (std::string name; std::getline(names, name);) {
@@ -144,7 +148,8 @@ TEST(CliConvert, AFolderConvertsEveryListedPresetInScanOrder) {
     const Result converted = RunCli({"convert", "--flavour", "old", "-o", out.path(), in.path()});
     EXPECT_EQ(converted.status, kExitSuccess) << converted.err;
     EXPECT_EQ(converted.out, expectedOut);
-    EXPECT_EQ(out.Names(), (std::vector<std::string>{"B.xmp", "a.xmp"}));
+    EXPECT_EQ(out.Names(),
+              (std::vector<std::string>{"B.xmp", "Kowloon 2.xmp", "a.xmp", "kowloon 1.xmp"}));
 }
 
 TEST(CliConvert, ModernFlavourKeepsEverySettingAndReportsWhatBecameOfThem) {

@@ -82,12 +82,21 @@ TEST(CliConventions, UsageErrorsNameTheMistake) {
         {{"help", "covert"}, "morvane-cli: unknown command 'covert'; did you mean 'convert'?\n"},
         {{}, "morvane-cli: no command given\n"},
         {{"convert", "-o", "."}, "morvane-cli: convert: no preset, folder or archive given\n"},
+        // The argument parser's findings, in the same form, with the likely option.
+        {{"convert", "--flavr", "old", "-o", ".", "x"},
+         "morvane-cli: unknown option '--flavr'; did you mean '--flavor'?\n"},
+        {{"convert", "x"}, "morvane-cli: --output is required\n"},
+        {{"convert", "-o", "no such folder", "x"},
+         "morvane-cli: the destination folder \"no such folder\" does not exist; add --mkdir to "
+         "create it\n"},
     };
     for (const auto& [args, message] : cases) {
         const CliResult result = RunCli(args);
         EXPECT_EQ(result.status, kExitUsage);
         EXPECT_TRUE(result.err.starts_with(message)) << result.err;
-        EXPECT_TRUE(Contains(result.err, "morvane-cli --help")) << result.err;
+        if (!Contains(message, "destination folder")) {
+            EXPECT_TRUE(Contains(result.err, "morvane-cli --help")) << result.err;
+        }
     }
 }
 

@@ -193,7 +193,8 @@ void Form1Logic::ConvertDropped() {
         dialogs_.InfoBox(std::string(kNoDestinationFolder));
         return;
     }
-    GatheredPresets gathered = GatherPresets(paths, {SystemCodePage(), true});
+    GatheredPresets gathered = GatherPresets(
+        paths, {.archiveCodePage = SystemCodePage(), .recursive = true, .inNameOrder = true});
     if (gathered.presets.empty() && gathered.failures.empty()) {
         dialogs_.InfoBox(std::string(kNoSourcePresets));
         return;
