@@ -117,15 +117,20 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
         err << "morvane-cli: \"" << PrintableMessage(*missing) << "\" does not exist\n";
         return kExitUsage;
     }
-    GatheredPresets gathered = GatherPresets(
-        options.inputs, {options.codePage, options.recursive, SourceExtension(options.output)});
+    // In the order Windows lists a folder, on every system.
+    const auto gatherOptions = [&options](Output output) {
+        return GatherOptions{.archiveCodePage = options.codePage,
+                             .recursive = options.recursive,
+                             .presetExtension = SourceExtension(output),
+                             .inNameOrder = true};
+    };
+    GatheredPresets gathered = GatherPresets(options.inputs, gatherOptions(options.output));
     // Without --flavour, inputs that hold Camera Raw presets and no Lightroom ones go back to
     // .lrtemplate.
     ConvertOptions followed = options;
     if (!options.outputGiven &&
         !AnyPresetToRead(gathered.presets, SourceExtension(options.output))) {
-        GatheredPresets xmp = GatherPresets(options.inputs, {options.codePage, options.recursive,
-                                                             SourceExtension(Output::Lrtemplate)});
+        GatheredPresets xmp = GatherPresets(options.inputs, gatherOptions(Output::Lrtemplate));
         if (!xmp.presets.empty()) {
             gathered = std::move(xmp);
             followed.output = Output::Lrtemplate;

@@ -312,8 +312,10 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     std::transform(listInputs.begin(), listInputs.end(), listInputs.begin(), NativePath);
     return RunList(
         listInputs,
-        {listCodePageName == "936" ? CodePage::Chinese936() : SystemCodePage(), listRecursive}, out,
-        err);
+        {.archiveCodePage = listCodePageName == "936" ? CodePage::Chinese936() : SystemCodePage(),
+         .recursive = listRecursive,
+         .inNameOrder = true},
+        out, err);
 }
 
 } // namespace morvane::cli
