@@ -3,8 +3,10 @@
 #include "cli/printable_path.h"
 #include "cli/run.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <string_view>
 #include <utility>
 
 namespace morvane::cli {
@@ -18,6 +20,38 @@ void PrintList(std::ostream& out, const char* label, const std::vector<std::stri
         out << (i == 0 ? ": " : ", ") << PrintableMessage(items[i]);
     }
     out << '\n';
+}
+
+// The fields of Camera Raw's preset format that every modern output gets, whatever the preset
+// holds: said once a run, not for every preset.
+constexpr std::string_view kFormatFields[] = {"PresetType",
+                                              "Cluster",
+                                              "UUID",
+                                              "SupportsAmount",
+                                              "SupportsColor",
+                                              "SupportsMonochrome",
+                                              "SupportsHighDynamicRange",
+                                              "SupportsNormalDynamicRange",
+                                              "SupportsSceneReferred",
+                                              "SupportsOutputReferred",
+                                              "CameraModelRestriction",
+                                              "Copyright",
+                                              "ContactInfo",
+                                              "Version"};
+
+bool IsFormatField(std::string_view item) {
+    return std::find(std::begin(kFormatFields), std::end(kFormatFields), item) !=
+           std::end(kFormatFields);
+}
+
+// A report's item "Name (reason)" as an object of its name and its reason.
+nlohmann::json NameAndReason(const std::string& item) {
+    const std::size_t open = item.find(" (");
+    if (open == std::string::npos || !item.ends_with(')')) {
+        return {{"name", item}, {"reason", nullptr}};
+    }
+    return {{"name", item.substr(0, open)},
+            {"reason", item.substr(open + 2, item.size() - open - 3)}};
 }
 
 } // namespace
@@ -54,13 +88,14 @@ void RunReport::Tell(const PresetInput& preset, const std::string& destination, 
         if (options_.dryRun) {
             out_ << (reason.empty() ? "would write " : "would replace ")
                  << PrintablePath(destination) << '\n';
+            if (options_.report && report != nullptr) {
+                PrintReport(*report);
+            }
             return;
         }
         out_ << PrintablePath(destination) << '\n';
         if (options_.report && report != nullptr) {
-            PrintList(out_, "carried over", report->carried);
-            PrintList(out_, "defaults written", report->defaults);
-            PrintList(out_, "left behind", report->leftBehind);
+            PrintReport(*report);
         }
         return;
     case Outcome::Kept:
@@ -96,11 +131,36 @@ void RunReport::TellJson(const PresetInput& preset, const std::string& destinati
     if (report != nullptr) {
         line["carried"] = report->carried;
         line["defaults"] = report->defaults;
-        line["leftBehind"] = report->leftBehind;
+        nlohmann::json leftBehind = nlohmann::json::array();
+        for (const std::string& item : report->leftBehind) {
+            leftBehind.push_back(NameAndReason(item));
+        }
+        line["leftBehind"] = std::move(leftBehind);
     }
     // Bytes that are not UTF-8 (a name in another code page) become U+FFFD: the line
     // stays valid JSON.
     out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+}
+
+void RunReport::PrintReport(const ConversionReport& report) {
+    std::vector<std::string> added;
+    bool formatFields = false;
+    for (const std::string& item : report.defaults) {
+        if (IsFormatField(item)) {
+            formatFields = true;
+        } else {
+            added.push_back(item);
+        }
+    }
+    if (formatFields && !formatFieldsSaid_) {
+        formatFieldsSaid_ = true;
+        out_ << "  (every preset also gets the fields of Camera Raw's preset format it does not "
+                "set itself: PresetType, Cluster, UUID, the Supports... fields, "
+                "CameraModelRestriction, Copyright, ContactInfo, Version)\n";
+    }
+    PrintList(out_, "carried over", report.carried);
+    PrintList(out_, "added as Lightroom adds them", added);
+    PrintList(out_, "left behind", report.leftBehind);
 }
 
 void RunReport::Summarize() {

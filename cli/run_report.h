@@ -36,6 +36,8 @@ private:
     std::size_t Attempted() const { return converted_ + kept_ + skipped_ + failed_; }
     void TellJson(const PresetInput& preset, const std::string& destination, Outcome outcome,
                   const std::string& reason, const ConversionReport* report);
+    // What became of a preset's settings, in a few lines; the format's own fields once a run.
+    void PrintReport(const ConversionReport& report);
 
     const ConvertOptions& options_;
     const std::size_t presets_;
@@ -47,6 +49,7 @@ private:
     std::size_t kept_ = 0;
     std::size_t skipped_ = 0;
     std::size_t failed_ = 0;
+    bool formatFieldsSaid_ = false;
 };
 
 } // namespace morvane::cli

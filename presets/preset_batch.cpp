@@ -169,7 +169,7 @@ private:
             if (prepared.conversionFailure) {
                 std::rethrow_exception(prepared.conversionFailure);
             }
-            if (!prepared.madeAhead && !policy_.dryRun) {
+            if (!prepared.madeAhead && (!policy_.dryRun || policy_.wantReport)) {
                 conversion = preparer_.ReadForConversion(preset, prepared.source.View());
             }
         } catch (const NotADevelopPresetFile& notAPreset) {
@@ -188,6 +188,10 @@ private:
                           }),
                     kOutputBytesAtLeast + kOutputBytesPerByte * prepared.source.View().size(),
                     preset.shown);
+        if (policy_.dryRun && conversion && policy_.wantReport) {
+            // A dry run's report is the run's: the output is made, and nothing kept of it.
+            streamed = conversion->WriteTo([](std::string_view) {});
+        }
         if (policy_.existing == Existing::Replace) {
             guard_.Record(preset.shown, place, outputs_->Replace(place, content));
             result.outcome = Outcome::Converted;

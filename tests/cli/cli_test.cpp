@@ -161,8 +161,14 @@ TEST(CliConvert, ModernFlavourKeepsEverySettingAndReportsWhatBecameOfThem) {
     const Result result = RunCli({"convert", "--flavour", "modern", "--report", "-o", out.path(),
                                   in / "p.lrtemplate", in / "web.lrtemplate"});
     EXPECT_EQ(result.status, kExitSuccess);
-    EXPECT_EQ(result.out.substr(0, result.out.find("  defaults written")),
-              out / "p.xmp\n  carried over (2): Dehaze, Exposure\n");
+    // The format's own fields said once, then what became of the preset's settings.
+    EXPECT_TRUE(result.out.starts_with(
+        out / "p.xmp\n  (every preset also gets the fields of Camera Raw's preset format"))
+        << result.out;
+    EXPECT_NE(result.out.find(")\n  carried over (2): Dehaze, Exposure\n  added as Lightroom adds "
+                              "them (1): HasSettings\n"),
+              std::string::npos)
+        << result.out;
     EXPECT_NE(result.out.find("  left behind (1): EnableDetail (an enabled panel, dropped as "
                               "Lightroom does)\n"),
               std::string::npos)

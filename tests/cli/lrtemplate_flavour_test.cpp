@@ -47,9 +47,13 @@ TEST(LrtemplateFlavour, ConvertsAFoldersXmpPresetsIntoLuaThatLua51Reads) {
     EXPECT_EQ(converted.at("status"), "converted");
     EXPECT_EQ(converted.at("output"), out / "Warm.lrtemplate");
     EXPECT_EQ(converted.at("carried").size(), 10u);
-    const std::string leftBehind = converted.at("leftBehind").dump();
-    EXPECT_NE(leftBehind.find("Group (an .lrtemplate holds no group"), std::string::npos);
-    EXPECT_NE(leftBehind.find("Texture ("), std::string::npos);
+    // Each setting left behind as an object of its name and the reason.
+    std::map<std::string, std::string> leftBehind;
+    for (const auto& item : converted.at("leftBehind")) {
+        leftBehind[item.at("name").get<std::string>()] = item.at("reason").get<std::string>();
+    }
+    EXPECT_TRUE(leftBehind.at("Group").starts_with("an .lrtemplate holds no group"));
+    EXPECT_TRUE(leftBehind.contains("Texture"));
     EXPECT_EQ(bySource.at(in / "profile.xmp").at("status"), "skipped");
     EXPECT_EQ(bySource.at(in / "profile.xmp").at("reason"),
               "a profile (PresetType \"Look\"), not a settings preset");

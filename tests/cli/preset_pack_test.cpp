@@ -436,6 +436,17 @@ TEST(PresetPack, JsonGivesOneObjectPerPreset) {
     EXPECT_EQ(converted.at("status"), "converted");
     EXPECT_EQ(converted.at("output"), out / "a.xmp");
     EXPECT_EQ(converted.at("carried"), nlohmann::json::array({"Exposure"}));
+    // A dry run's objects hold the same lists.
+    const CliResult dry = RunCli(
+        {"convert", "--json", "--dry-run", "--flavour", "modern", "-o", out.path(), in.path()});
+    for (const auto& line : Lines(dry.out)) {
+        const auto object = nlohmann::json::parse(line);
+        if (object.at("source") == in / "a.lrtemplate") {
+            for (const char* list : {"carried", "defaults", "leftBehind"}) {
+                EXPECT_EQ(object.at(list), converted.at(list)) << list;
+            }
+        }
+    }
     const auto& skipped = bySource.at(in / "web.lrtemplate");
     EXPECT_EQ(skipped.at("status"), "skipped");
     EXPECT_EQ(skipped.at("reason"), "a Web template, not a develop preset");

@@ -183,7 +183,10 @@ TEST(HostileSource, APresetThatVanishesDuringABatchFailsAloneAndTheRestConvert) 
         name.append(std::to_string(i)).append(".lrtemplate");
         in.Write(name, kPreset);
     }
-    const std::string vanished = ListPresetNames(in.path()).back();
+    // The last the run converts: it goes through a folder in name order.
+    std::vector<std::string> names = ListPresetNames(in.path());
+    std::sort(names.begin(), names.end());
+    const std::string vanished = names.back();
     // After the first preset is written, the last one disappears.
     bool removed = false;
     FlushHook errors([&] {
