@@ -31,7 +31,16 @@ constexpr const char* kPathsFooter =
     "in Unicode).";
 
 constexpr const char* kConvertFooter =
-    "\n\nExit status: 0 when at least one preset was converted (or kept by --existing skip) and\n"
+    "\n\nExamples:\n"
+    "  morvane-cli convert -o Settings \"Develop Presets\"    a folder's presets, for current "
+    "Camera Raw\n"
+    "  morvane-cli convert -o Settings Film-Pack.zip         a zipped pack, its folders kept\n"
+    "  morvane-cli convert -r -o Settings Film-Pack          a folder's whole tree\n"
+    "  morvane-cli convert -o Presets Warm.xmp               a Camera Raw preset back to "
+    ".lrtemplate\n"
+    "Camera Raw's settings folder: %APPDATA%\\Adobe\\CameraRaw\\Settings on Windows,\n"
+    "~/Library/Application Support/Adobe/CameraRaw/Settings on macOS.\n"
+    "\nExit status: 0 when at least one preset was converted (or kept by --existing skip) and\n"
     "none failed; 1 when a preset failed, an input could not be read, or nothing was converted\n"
     "(no preset found, or every one skipped); 2 for a usage error; 130 when stopped by Ctrl-C.";
 

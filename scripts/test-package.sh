@@ -40,8 +40,8 @@ echo "  installed morvane-cli reads archives"
 
 for file in usr/bin/Morvane usr/share/applications/morvane.desktop \
     usr/share/icons/hicolor/scalable/apps/morvane.svg \
-    usr/share/icons/hicolor/48x48/apps/morvane.png usr/share/man/man1/morvane-cli.1 \
-    usr/share/man/man1/Morvane.1; do
+    usr/share/icons/hicolor/48x48/apps/morvane.png usr/share/man/man1/morvane-cli.1.gz \
+    usr/share/man/man1/Morvane.1.gz; do
     [ -e "$root/$file" ] || fail "$file is missing"
 done
 # The copyright file in Debian's machine-readable form: a Files paragraph for everything, each
@@ -55,6 +55,10 @@ for licence in $(sed -n 's/^License: \(.*\)/\1/p' "$copyright" | sort -u); do
     awk -v name="$licence" '$0 == "License: " name { getline; if ($0 ~ /^ /) found = 1 } END { exit !found }' \
         "$copyright" || fail "the copyright file names the licence $licence without its text"
 done
+dpkg-deb -f "$package" Recommends | grep -q "bash-completion" ||
+    fail "the package does not recommend bash-completion"
+dpkg-deb -f "$package" Description | grep -q "back into .lrtemplate" ||
+    fail "the package's description does not mention the way back to .lrtemplate"
 if dpkg-deb -f "$package" | grep -qi "example\.\(org\|com\)"; then
     fail "the package's fields name an example address"
 fi
