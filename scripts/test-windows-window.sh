@@ -132,9 +132,11 @@ destination_folder='D:\输出'
 (cd "$work" && "${chinese[@]}" wine "$morvane_exe" >/dev/null 2>&1 &)
 wait_for '^window Morvane\|MorvaneForm1\|'
 echo "  the window appears with the caption \"Morvane\""
-# A first start shows Lightroom's and Camera Raw's own folders.
-[ "$(control_line '^control 102\|' | cut -d'|' -f5)" = 'C:\Documents and Settings\Administrator\Application Data\Adobe\Lightroom\Develop Presets\Lightroom 预设' ] ||
-    fail "a first start shows in Edit1: $(control_line '^control 102\|' | cut -d'|' -f5)"
+# A first start shows Lightroom's and Camera Raw's own folders, under this user's roaming
+# application data (whatever the user's name).
+app_data=$("${chinese[@]}" wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')
+[ "$(control_line '^control 102\|' | cut -d'|' -f5)" = "$app_data"'\Adobe\Lightroom\Develop Presets\Lightroom 预设' ] ||
+    fail "a first start shows in Edit1: $(control_line '^control 102\|' | cut -d'|' -f5) ($app_data)"
 
 # Each control where the layout puts it, at 96 dots per inch: left, top, width and height in
 # the window's client area, and the buttons' captions.

@@ -126,6 +126,13 @@ public:
 
 } // namespace
 
+void Form1Logic::MakeDefaultDestinationIfNeeded(const std::string& destinationFolder) const {
+    if (defaults_.destinationMadeWhenNeeded && destinationFolder == defaults_.destination &&
+        NothingAt(destinationFolder)) {
+        CreateFolders(destinationFolder);
+    }
+}
+
 void Form1Logic::ConvertSelected(Output output) {
     // Both paths are built before anything is tested.
     const std::string sourceFolder = view_.SourceFolderText();
@@ -133,6 +140,7 @@ void Form1Logic::ConvertSelected(Output output) {
     const std::string name = PresetNameAt(view_.SelectedRow());
     const std::vector<PresetInput> preset = {
         ListedPreset(sourceFolder, name, GroupOfFolder(sourceFolder))};
+    MakeDefaultDestinationIfNeeded(destinationFolder);
     if (!FolderExists(destinationFolder)) {
         dialogs_.InfoBox(std::string(kNoDestinationFolder));
         return;
@@ -161,6 +169,7 @@ void Form1Logic::ConvertAll(Output output) {
     }
     const std::string sourceFolder = view_.SourceFolderText();
     const std::string destinationFolder = view_.DestinationFolderText();
+    MakeDefaultDestinationIfNeeded(destinationFolder);
     if (!FolderExists(destinationFolder)) {
         dialogs_.InfoBox(std::string(kNoDestinationFolder));
         return;
@@ -189,6 +198,7 @@ void Form1Logic::ConvertDropped() {
         return;
     }
     const std::string destinationFolder = view_.DestinationFolderText();
+    MakeDefaultDestinationIfNeeded(destinationFolder);
     if (!FolderExists(destinationFolder)) {
         dialogs_.InfoBox(std::string(kNoDestinationFolder));
         return;

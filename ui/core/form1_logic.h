@@ -77,6 +77,8 @@ private:
     void Begin(Output output, std::vector<PresetInput> presets,
                const std::string& destinationFolder);
     void ConvertDropped();
+    // Makes the default destination folder where it is one of the program's own choosing.
+    void MakeDefaultDestinationIfNeeded(const std::string& destinationFolder) const;
     // The listed name at `index`; throws ListIndexError when the list has no such item.
     const std::string& PresetNameAt(int index) const;
 

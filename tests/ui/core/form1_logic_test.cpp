@@ -261,6 +261,20 @@ TEST_F(Form1LogicTest, CommandsCheckTheListFirstAndThenTheDestination) {
     EXPECT_TRUE(destination.Names().empty());
 }
 
+// Where the program chose the destination itself (no Camera Raw folder on the system), the
+// first batch that needs it makes it; a folder the user typed is never made.
+TEST_F(Form1LogicTest, TheProgramsOwnDefaultDestinationIsMadeWhenABatchNeedsIt) {
+    source.Write("a.lrtemplate", "Exposure = 1,");
+    Start({source.path(), destination / "Camera Raw presets", true});
+    Run(&Form1Logic::BitBtn5Click);
+    EXPECT_EQ(dialogs.calls, Calls{kConvertedAll});
+    EXPECT_EQ(test::ReadFile(destination / "Camera Raw presets/a.xmp").empty(), false);
+    dialogs.calls.clear();
+    view.destination = destination / "typed";
+    Run(&Form1Logic::BitBtn5Click);
+    EXPECT_EQ(dialogs.calls, Calls{kNoDestination});
+}
+
 TEST_F(Form1LogicTest, AFailureStopsTheBatchAndKeepsWhatWasWritten) {
     for (const char* name : {"a.lrtemplate", "b.lrtemplate", "c.lrtemplate"}) {
         source.Write(name, "");
