@@ -10,7 +10,7 @@ packages=(
     fonts-wqy-microhei
     libexpat1-dev libarchive-dev nlohmann-json3-dev
     clang clang-format libclang-rt-14-dev
-    liblua5.1-0-dev
+    liblua5.1-0-dev desktop-file-utils
 )
 
 # --windows adds what the Windows cross build and its run under Wine need.

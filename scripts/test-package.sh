@@ -55,6 +55,11 @@ for licence in $(sed -n 's/^License: \(.*\)/\1/p' "$copyright" | sort -u); do
     awk -v name="$licence" '$0 == "License: " name { getline; if ($0 ~ /^ /) found = 1 } END { exit !found }' \
         "$copyright" || fail "the copyright file names the licence $licence without its text"
 done
+desktop-file-validate "$root/usr/share/applications/morvane.desktop" ||
+    fail "the desktop entry does not validate"
+grep -q '^Exec=Morvane %F$' "$root/usr/share/applications/morvane.desktop" ||
+    fail "the desktop entry takes no files"
+[ -f "$root/usr/share/mime/packages/morvane.xml" ] || fail "the .lrtemplate type is not installed"
 dpkg-deb -f "$package" Recommends | grep -q "bash-completion" ||
     fail "the package does not recommend bash-completion"
 dpkg-deb -f "$package" Description | grep -q "back into .lrtemplate" ||

@@ -11,9 +11,9 @@ FolderDefaults DefaultFolders() {
     // "C:\Documents and Settings\Administrator\Application Data").
     if (const std::string data = ApplicationDataFolder(); !data.empty()) {
         const std::string adobe = JoinPath(data, "Adobe");
-        return {JoinPath(JoinPath(JoinPath(adobe, "Lightroom"), "Develop Presets"),
-                         "Lightroom 预设"),
-                JoinPath(JoinPath(adobe, "CameraRaw"), "Settings")};
+        return {
+            JoinPath(JoinPath(JoinPath(adobe, "Lightroom"), "Develop Presets"), "Lightroom 预设"),
+            JoinPath(JoinPath(adobe, "CameraRaw"), "Settings")};
     }
     if constexpr (NativePathStyle() == PathStyle::Windows) {
         return {"C:\\Documents and Settings\\Administrator\\Application Data\\Adobe\\"

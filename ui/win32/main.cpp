@@ -3,6 +3,7 @@
 // loop until the window closes.
 #include "platform/win32/wide_text.h"
 #include "ui/core/app_text.h"
+#include "ui/core/command_line.h"
 #include "ui/win32/win32_dialogs.h"
 #include "ui/win32/win32_folder_memory.h"
 #include "ui/win32/win32_form1.h"
@@ -10,6 +11,7 @@
 #include <array>
 #include <commctrl.h>
 #include <objbase.h>
+#include <optional>
 #include <shellapi.h>
 #include <string>
 #include <vector>
@@ -47,17 +49,40 @@ int RunMessageLoop(HWND window) {
     return static_cast<int>(message.wParam);
 }
 
+// Prints `text` to the console the program was started from; without one (started from the
+// shell), shows it in a box.
+void Tell(const std::wstring& text, const std::wstring& title) {
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        const HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
+        DWORD written = 0;
+        if (!WriteConsoleW(console, text.c_str(), static_cast<DWORD>(text.size()), &written,
+                           nullptr)) {
+            const std::string utf8 = morvane::Utf8FromWide(text);
+            WriteFile(console, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+        }
+        FreeConsole();
+        return;
+    }
+    MessageBoxW(nullptr, text.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION);
+}
+
 } // namespace
 
 int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int showCommand) {
+    const std::wstring title =
+        morvane::WideFromUtf8(morvane::ApplicationTitle(morvane::Utf8FromWide(ProgramFilePath())));
+    // Asked for its help or version, the program says it and ends, with no window.
+    if (const std::optional<std::string> answer =
+            morvane::CommandLineAnswer(Arguments(), "Morvane.exe", MORVANE_VERSION)) {
+        Tell(morvane::WideFromUtf8(*answer), title);
+        return 0;
+    }
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
                                         ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
 
-    const std::wstring title =
-        morvane::WideFromUtf8(morvane::ApplicationTitle(morvane::Utf8FromWide(ProgramFilePath())));
     morvane::Win32Dialogs dialogs(title);
     morvane::Win32FolderMemory memory;
     morvane::Win32Form1 form(dialogs, morvane::FoldersToShow(memory, Arguments()), memory, title);

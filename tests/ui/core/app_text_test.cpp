@@ -1,4 +1,5 @@
 #include "ui/core/app_text.h"
+#include "ui/core/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,30 @@ TEST(WithClosingPeriod, AddsAPeriodAfterACharacterAbove0x2E) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(WithClosingPeriod(c.message), c.expected) << c.message;
+    }
+}
+
+// The window's program answers "--help" and "--version" itself; anything else opens the window.
+TEST(CommandLineAnswer, HelpAndVersionAndNothingElse) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* starts;
+    } cases[] = {
+        {{"--version"}, "Morvane 2.0.0\n"},
+        {{"-V"}, "Morvane 2.0.0\n"},
+        {{"--help"}, "Usage: Morvane [FOLDER | PRESET | ARCHIVE]...\n"},
+        {{"-h"}, "Usage: Morvane"},
+        {{}, nullptr},
+        {{"--help", "x"}, nullptr},
+        {{"/photos/presets"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::string> answer =
+            CommandLineAnswer(c.arguments, "Morvane", "2.0.0");
+        ASSERT_EQ(answer.has_value(), c.starts != nullptr);
+        if (answer) {
+            EXPECT_TRUE(answer->starts_with(c.starts)) << *answer;
+        }
     }
 }
 
