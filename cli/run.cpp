@@ -143,7 +143,7 @@ std::vector<std::string> ExpandInputs(const std::vector<std::string>& arguments,
         if (!standardInputRead) {
             standardInput.assign(std::istreambuf_iterator<char>(in), {});
             standardInputRead = true;
-            return PathsInList(standardInput, "the list on standard input");
+            return PathsInList(ListText(standardInput), "the list on standard input");
         }
         return std::vector<std::string>{};
     };
@@ -161,7 +161,7 @@ std::vector<std::string> ExpandInputs(const std::vector<std::string>& arguments,
     if (filesFrom == "-") {
         add(listOnStandardInput());
     } else if (!filesFrom.empty()) {
-        add(PathsInList(ReadStreamToEnd(NativePath(filesFrom)).View(),
+        add(PathsInList(ListText(ReadStreamToEnd(NativePath(filesFrom)).View()),
                         "the list \"" + filesFrom + "\""));
     }
     std::transform(inputs.begin(), inputs.end(), inputs.begin(), NativePath);

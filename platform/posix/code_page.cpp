@@ -31,4 +31,9 @@ std::optional<std::string> Utf8FromChinese936(std::string_view text) {
     return utf8;
 }
 
+std::optional<std::string> Utf8FromSystemCodePage(std::string_view /*text*/) {
+    // File names and lists here are the file system's own bytes: nothing to convert.
+    return std::nullopt;
+}
+
 } // namespace morvane

@@ -140,6 +140,39 @@ TEST(CliConventions, PathsComeFromStandardInputOrAListFile) {
     EXPECT_EQ(nothing.err, "morvane-cli: no preset found\n");
 }
 
+// Lists as Windows tools save them: UTF-8 with a byte-order mark, UTF-16 either way round
+// with one (Notepad's "Unicode"), CR LF line ends.
+TEST(CliConventions, ListsWithAByteOrderMarkAreRead) {
+    const TempFolder in;
+    const std::string a = in.Write("\xE9\xA2\x84\xE8\xAE\xBE.lrtemplate", kPreset);
+    const auto utf16 = [](const std::string& utf8, bool bigEndian) {
+        // The test's paths hold ASCII and one BMP character of three UTF-8 bytes.
+        std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (std::size_t i = 0; i < utf8.size();) {
+            unsigned code = static_cast<unsigned char>(utf8[i]);
+            if (code >= 0xE0) {
+                code = (code & 0x0F) << 12 | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F) << 6 |
+                       (static_cast<unsigned char>(utf8[i + 2]) & 0x3F);
+                i += 3;
+            } else {
+                ++i;
+            }
+            const char high = static_cast<char>(code >> 8);
+            const char low = static_cast<char>(code & 0xFF);
+            out += bigEndian ? std::string{high, low} : std::string{low, high};
+        }
+        return out;
+    };
+    for (const std::string& list :
+         {"\xEF\xBB\xBF" + a + "\r\n", utf16(a + "\r\n", false), utf16(a + "\r\n", true)}) {
+        const TempFolder out;
+        const std::string listFile = in.Write("list.txt", list);
+        const CliResult result = RunCli({"convert", "-o", out.path(), "--files-from", listFile});
+        EXPECT_EQ(result.status, kExitSuccess) << result.err;
+        EXPECT_EQ(out.Names(), std::vector<std::string>{"\xE9\xA2\x84\xE8\xAE\xBE.xmp"});
+    }
+}
+
 // A line holding a NUL byte names no path (the system would read up to the NUL and the run
 // report and write another name): the list is refused, naming the line, and nothing is
 // written, whichever way the list comes.
