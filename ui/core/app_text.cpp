@@ -15,6 +15,23 @@ std::string ApplicationTitle(std::string_view programFilePath) {
     return name.front() + LowerAscii(std::string_view(name).substr(1));
 }
 
+std::string FolderOfBox(std::string_view text) {
+    const auto trim = [&text] {
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+            text.remove_prefix(1);
+        }
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+            text.remove_suffix(1);
+        }
+    };
+    trim();
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+        text = text.substr(1, text.size() - 2);
+        trim();
+    }
+    return std::string(text);
+}
+
 std::string WithClosingPeriod(std::string message) {
     if (message.empty()) {
         return message;
@@ -31,13 +48,17 @@ std::string WithClosingPeriod(std::string message) {
 }
 
 std::string ConvertedAllWithSkips(std::size_t converted, std::size_t skipped) {
-    return "转换全部完成：转换 " + std::to_string(converted) + " 个，跳过 " +
-           std::to_string(skipped) + " 个（不是修改照片预设）";
+    return "转换全部完成：" + CountsOfBatch(converted, skipped, 0);
 }
 
 std::string ConvertedAllWithFailures(std::size_t converted, std::size_t skipped,
                                      std::size_t failed) {
-    std::string text = ConvertedAllWithSkips(converted, skipped);
+    return "转换全部完成：" + CountsOfBatch(converted, skipped, failed);
+}
+
+std::string CountsOfBatch(std::size_t converted, std::size_t skipped, std::size_t failed) {
+    std::string text = "转换 " + std::to_string(converted) + " 个，跳过 " +
+                       std::to_string(skipped) + " 个（不是修改照片预设）";
     if (failed > 0) {
         text += "，失败 ";
         text += std::to_string(failed);

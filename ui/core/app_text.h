@@ -28,6 +28,8 @@ std::string ConvertedAllWithSkips(std::size_t converted, std::size_t skipped);
 // ("skipped: ") or failed ("failed: "), and the box's offer to open the destination folder.
 std::string ConvertedAllWithFailures(std::size_t converted, std::size_t skipped,
                                      std::size_t failed);
+// The counts alone ("N converted, M skipped, ..."), for a batch that did not finish.
+std::string CountsOfBatch(std::size_t converted, std::size_t skipped, std::size_t failed);
 inline constexpr std::string_view kSkippedLine = "跳过：";
 inline constexpr std::string_view kFailedLine = "失败：";
 inline constexpr std::string_view kOpenDestinationFolder = "打开目标文件夹";
@@ -38,6 +40,10 @@ std::string BatchProgressLine(std::size_t done, std::size_t total, std::string_v
 inline constexpr std::string_view kCancel = "取消";
 std::string CancelledAfter(std::size_t converted, std::size_t total);
 inline constexpr std::string_view kPreferredInputMethod = "中文(简体) - 搜狗拼音输入法";
+
+// A folder box's text as a path: without the blanks around it, and without the double quotes
+// around it that Explorer's "copy as path" gives (no folder's name holds either at its ends).
+std::string FolderOfBox(std::string_view text);
 
 // The program file's name without its folder and without everything from its first ".",
 // every letter after the first in lower case: "C:\Tools\MORVANE.EXE" gives "Morvane".

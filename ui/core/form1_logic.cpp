@@ -51,18 +51,18 @@ void Form1Logic::Edit1Change() {
 }
 
 void Form1Logic::RefreshPresetList() {
-    presetNames_ = ListPresetNames(view_.SourceFolderText());
+    presetNames_ = ListPresetNames(FolderOfBox(view_.SourceFolderText()));
     view_.ShowPresetNames(presetNames_);
 }
 
 void Form1Logic::BitBtn3Click() {
-    view_.SetSourceFolderText(
-        dialogs_.ChooseFolder(std::string(kChooseSourcePrompt), view_.SourceFolderText()));
+    view_.SetSourceFolderText(dialogs_.ChooseFolder(std::string(kChooseSourcePrompt),
+                                                    FolderOfBox(view_.SourceFolderText())));
 }
 
 void Form1Logic::BitBtn4Click() {
-    view_.SetDestinationFolderText(dialogs_.ChooseFolder(std::string(kChooseDestinationPrompt),
-                                                         view_.DestinationFolderText()));
+    view_.SetDestinationFolderText(dialogs_.ChooseFolder(
+        std::string(kChooseDestinationPrompt), FolderOfBox(view_.DestinationFolderText())));
 }
 
 void Form1Logic::ListBox1DblClick() {
@@ -135,8 +135,8 @@ void Form1Logic::MakeDefaultDestinationIfNeeded(const std::string& destinationFo
 
 void Form1Logic::ConvertSelected(Output output) {
     // Both paths are built before anything is tested.
-    const std::string sourceFolder = view_.SourceFolderText();
-    const std::string destinationFolder = view_.DestinationFolderText();
+    const std::string sourceFolder = FolderOfBox(view_.SourceFolderText());
+    const std::string destinationFolder = FolderOfBox(view_.DestinationFolderText());
     const std::string name = PresetNameAt(view_.SelectedRow());
     const std::vector<PresetInput> preset = {
         ListedPreset(sourceFolder, name, GroupOfFolder(sourceFolder))};
@@ -167,8 +167,8 @@ void Form1Logic::ConvertAll(Output output) {
         dialogs_.InfoBox(std::string(kNoSourcePresets));
         return;
     }
-    const std::string sourceFolder = view_.SourceFolderText();
-    const std::string destinationFolder = view_.DestinationFolderText();
+    const std::string sourceFolder = FolderOfBox(view_.SourceFolderText());
+    const std::string destinationFolder = FolderOfBox(view_.DestinationFolderText());
     MakeDefaultDestinationIfNeeded(destinationFolder);
     if (!FolderExists(destinationFolder)) {
         dialogs_.InfoBox(std::string(kNoDestinationFolder));
@@ -197,7 +197,7 @@ void Form1Logic::ConvertDropped() {
         view_.SetSourceFolderText(paths.front());
         return;
     }
-    const std::string destinationFolder = view_.DestinationFolderText();
+    const std::string destinationFolder = FolderOfBox(view_.DestinationFolderText());
     MakeDefaultDestinationIfNeeded(destinationFolder);
     if (!FolderExists(destinationFolder)) {
         dialogs_.InfoBox(std::string(kNoDestinationFolder));
@@ -251,11 +251,12 @@ void Form1Logic::BatchTick() {
                                            : std::string(kConvertedAll));
         return;
     }
-    std::string summary =
-        ConvertedAllWithFailures(outcome.converted, outcome.skipped, outcome.failed);
-    if (outcome.cancelled) {
-        summary = CancelledAfter(outcome.converted, batch->Total()) + "\n" + summary;
-    }
+    // A cancelled batch says so, and never that it finished.
+    const std::string summary =
+        outcome.cancelled
+            ? CancelledAfter(outcome.converted, batch->Total()) + "\n" +
+                  CountsOfBatch(outcome.converted, outcome.skipped, outcome.failed)
+            : ConvertedAllWithFailures(outcome.converted, outcome.skipped, outcome.failed);
     if (dialogs_.ReportBox(summary, outcome.details)) {
         dialogs_.OpenFolder(batchDestination_);
     }

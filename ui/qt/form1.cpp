@@ -113,7 +113,7 @@ TForm1::TForm1(Dialogs& dialogs, FolderDefaults defaults, const QString& applica
     modernAll->setObjectName(QStringLiteral("ModernAllAction"));
     ui_->ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui_->ListBox1, &QWidget::customContextMenuRequested, listMenu,
-            [this, listMenu](const QPoint& at) {
+            [this, listMenu, modernSelected](const QPoint& at) {
                 // The menu acts on the row under the pointer: it is selected first, as a
                 // file list does, so that the menu never converts another.
                 if (const QModelIndex row = ui_->ListBox1->indexAt(at); row.isValid()) {
@@ -121,6 +121,8 @@ TForm1::TForm1(Dialogs& dialogs, FolderDefaults defaults, const QString& applica
                                                             QItemSelectionModel::ClearAndSelect);
                     ui_->ListBox1->setCurrentIndex(row);
                 }
+                // Converting the selected preset needs one selected.
+                modernSelected->setEnabled(SelectedRow() >= 0);
                 listMenu->popup(ui_->ListBox1->viewport()->mapToGlobal(at));
             });
 

@@ -341,7 +341,9 @@ void Win32Form1::ShowListMenu(LPARAM at) {
         }
     }
     const HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, kModernSelectedCommand, WideFromUtf8(kMenuModernSelected).c_str());
+    // Converting the selected preset needs one selected.
+    AppendMenuW(menu, MF_STRING | (SelectedRow() < 0 ? MF_GRAYED : 0U), kModernSelectedCommand,
+                WideFromUtf8(kMenuModernSelected).c_str());
     AppendMenuW(menu, MF_STRING, kModernAllCommand, WideFromUtf8(kMenuModernAll).c_str());
     TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, point.x, point.y, 0,
                    window_, nullptr);

@@ -240,6 +240,35 @@ TEST_F(Form1LogicTest, CancelStopsABatchBetweenPresets) {
     EXPECT_EQ(dialogs.calls.size(), 1U);
 }
 
+// A cancelled batch that keeps every setting says it was cancelled, with its counts, and
+// never that it finished.
+TEST_F(Form1LogicTest, ACancelledBatchNeverSaysItFinished) {
+    for (int i = 0; i < 400; ++i) {
+        source.Write(std::to_string(i).append(".lrtemplate"),
+                     "s = { value = { settings = { Exposure = 1 } } }");
+    }
+    Start();
+    logic->Handle(&Form1Logic::ModernAllClick);
+    logic->Handle(&Form1Logic::CancelBatchClick);
+    Run(&Form1Logic::BatchTick);
+    ASSERT_EQ(dialogs.calls.size(), 1U);
+    EXPECT_TRUE(dialogs.calls[0].starts_with("report: 转换已取消：已转换 ")) << dialogs.calls[0];
+    EXPECT_EQ(dialogs.calls[0].find("全部完成"), std::string::npos) << dialogs.calls[0];
+}
+
+// A path pasted with the quotes Explorer's "copy as path" gives, or with blanks around it, is
+// the folder inside them.
+TEST_F(Form1LogicTest, AQuotedOrPaddedFolderIsTheFolderInside) {
+    source.Write("a.lrtemplate", "Exposure = 1,");
+    Start({"elsewhere", destination.path()});
+    view.SetSourceFolderText("  \"" + source.path() + "\" ");
+    EXPECT_EQ(view.listed, Names{"a.lrtemplate"});
+    view.destination = "\"" + destination.path() + "\"";
+    Run(&Form1Logic::BitBtn5Click);
+    EXPECT_EQ(dialogs.calls, Calls{kConvertedAll});
+    EXPECT_EQ(destination.Names(), Names{"a.xmp"});
+}
+
 TEST_F(Form1LogicTest, CommandsCheckTheListFirstAndThenTheDestination) {
     Start();
     view.destination = destination / "missing";
