@@ -163,9 +163,13 @@ TEST(HostileDestination, WithoutProcFilesAreWrittenAndReplacedAllTheSame) {
     const TempFolder in;
     const TempFolder out;
     in.Write("a.lrtemplate", kPreset);
-    const std::string command = "unshare -m sh -c 'mount -t tmpfs tmpfs /proc && exec \"$0\" " +
-                                std::string("convert -q -o \"$1\" \"$2\"' '") + MORVANE_CLI +
-                                "' '" + out.path() + "' '" + in.path() + "' 2>&1";
+    // (A sanitizer's leak check needs /proc itself: it is left out there.)
+    const std::string command =
+        "unshare -m sh -c 'mount -t tmpfs tmpfs /proc && "
+        "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+        "&& exec \"$0\" " +
+        std::string("convert -q -o \"$1\" \"$2\"' '") + MORVANE_CLI + "' '" + out.path() + "' '" +
+        in.path() + "' 2>&1";
     for (int run = 0; run < 2; ++run) {
         EXPECT_EQ(std::system(command.c_str()), 0) << "run " << run;
         EXPECT_EQ(NamesIn(out.path()), std::vector<std::string>{"a.xmp"});
