@@ -189,11 +189,21 @@ void Form1Logic::Drop(std::vector<std::string> paths) {
 }
 
 void Form1Logic::ConvertDropped() {
-    const std::vector<std::string> paths = std::exchange(dropped_, {});
-    if (paths.empty() || batch_) {
+    std::vector<std::string> paths = std::exchange(dropped_, {});
+    if (paths.empty()) {
         return;
     }
-    if (paths.size() == 1 && FolderExists(paths.front())) {
+    // Dropped while a batch runs: converted once it is over, nothing lost.
+    if (batch_) {
+        queuedDrops_.insert(queuedDrops_.end(), std::make_move_iterator(paths.begin()),
+                            std::make_move_iterator(paths.end()));
+        return;
+    }
+    // A folder alone fills the upper box, unless its presets are all in its subfolders (a
+    // pack): then its tree is converted, as with anything dropped beside it.
+    if (paths.size() == 1 && FolderExists(paths.front()) &&
+        !(ListPresetNames(paths.front()).empty() &&
+          PresetsInSubfolders(paths.front(), SystemCodePage()) > 0)) {
         view_.SetSourceFolderText(paths.front());
         return;
     }
@@ -249,6 +259,7 @@ void Form1Logic::BatchTick() {
     if (batchOutput_ != Output::Modern) {
         dialogs_.InfoBox(outcome.cancelled ? CancelledAfter(outcome.converted, batch->Total())
                                            : std::string(kConvertedAll));
+        StartQueuedDrops();
         return;
     }
     // A cancelled batch says so, and never that it finished.
@@ -259,6 +270,13 @@ void Form1Logic::BatchTick() {
             : ConvertedAllWithFailures(outcome.converted, outcome.skipped, outcome.failed);
     if (dialogs_.ReportBox(summary, outcome.details)) {
         dialogs_.OpenFolder(batchDestination_);
+    }
+    StartQueuedDrops();
+}
+
+void Form1Logic::StartQueuedDrops() {
+    if (!queuedDrops_.empty() && !batch_) {
+        Drop(std::exchange(queuedDrops_, {}));
     }
 }
 

@@ -77,6 +77,8 @@ private:
     void Begin(Output output, std::vector<PresetInput> presets,
                const std::string& destinationFolder);
     void ConvertDropped();
+    // Converts what was dropped during the batch just over.
+    void StartQueuedDrops();
     // Makes the default destination folder where it is one of the program's own choosing.
     void MakeDefaultDestinationIfNeeded(const std::string& destinationFolder) const;
     // The listed name at `index`; throws ListIndexError when the list has no such item.
@@ -94,6 +96,8 @@ private:
     // What was dropped, until ConvertDropped takes it; what could not be read of it, for the
     // closing box.
     std::vector<std::string> dropped_;
+    // What was dropped while a batch ran, converted once it is over.
+    std::vector<std::string> queuedDrops_;
     std::size_t unreadDropped_ = 0;
     std::string unreadDroppedDetails_;
 };

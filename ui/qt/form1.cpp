@@ -90,7 +90,10 @@ TForm1::TForm1(Dialogs& dialogs, FolderDefaults defaults, const QString& applica
          {ui_->BitBtn1, ui_->BitBtn3, ui_->BitBtn4, ui_->BitBtn5, ui_->BitBtn6}) {
         button->setFont(ButtonFont());
         QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, Qt::red);
+        // Red while it takes a click; grey, as every disabled control, while it does not.
+        palette.setColor(QPalette::Active, QPalette::ButtonText, Qt::red);
+        palette.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::red);
+        palette.setColor(QPalette::Disabled, QPalette::ButtonText, Qt::gray);
         button->setPalette(palette);
     }
     presetNames_ = new PresetListModel(this);

@@ -309,7 +309,9 @@ void Win32Form1::DrawButton(const DRAWITEMSTRUCT& item) const {
     }
     const std::wstring caption = WindowText(item.hwndItem);
     SetBkMode(item.hDC, TRANSPARENT);
-    SetTextColor(item.hDC, RGB(255, 0, 0));
+    // Red while it takes a click; the system's grey text while it does not.
+    SetTextColor(item.hDC, (item.itemState & ODS_DISABLED) != 0 ? GetSysColor(COLOR_GRAYTEXT)
+                                                                : RGB(255, 0, 0));
     const HGDIOBJ previous = SelectObject(item.hDC, buttonFont_.get());
     DrawTextW(item.hDC, caption.c_str(), static_cast<int>(caption.size()), &area,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

@@ -419,6 +419,39 @@ TEST_F(Form1LogicTest, DroppedPresetsOfOneNameKeepTheFirstAndNameTheSecond) {
     EXPECT_EQ(destination.Names(), Names{"Warm.xmp"});
 }
 
+// A drop during a batch is converted once the batch is over, with a closing box of its own;
+// a pack folder dropped alone (its presets all in subfolders) is converted as a tree.
+TEST_F(Form1LogicTest, NothingDroppedIsLost) {
+    for (int i = 0; i < 200; ++i) {
+        source.Write(std::to_string(i).append(".lrtemplate"), "Exposure = 1,");
+    }
+    const test::TempFolder dropped;
+    dropped.MakeFolder("Pack");
+    dropped.MakeFolder("Pack/Warm");
+    dropped.Write("Pack/Warm/Sun.lrtemplate", "s = { value = { settings = { Dehaze = 5 } } }");
+    dropped.Write("Late.lrtemplate", "s = { value = { settings = { Dehaze = 9 } } }");
+    Start();
+    logic->Handle(&Form1Logic::BitBtn5Click);
+    ASSERT_TRUE(logic->BatchRunning());
+    logic->Drop({dropped / "Late.lrtemplate"});
+    Run(&Form1Logic::BatchTick);
+    // The template batch's box, then the dropped preset's, once its own batch was run.
+    while (view.batchRunning || logic->BatchRunning()) {
+        Run(&Form1Logic::BatchTick);
+    }
+    ASSERT_EQ(dialogs.calls.size(), 2U) << testing::PrintToString(dialogs.calls);
+    EXPECT_EQ(dialogs.calls[0], kConvertedAll);
+    EXPECT_TRUE(dialogs.calls[1].starts_with("report: 转换全部完成：转换 1 个"))
+        << dialogs.calls[1];
+    EXPECT_NE(test::ReadFile(destination / "Late.xmp").find("Dehaze"), std::string::npos);
+
+    dialogs.calls.clear();
+    logic->Drop({dropped / "Pack"});
+    Run(&Form1Logic::BatchTick);
+    EXPECT_NE(view.source, dropped / "Pack");
+    EXPECT_NE(test::ReadFile(destination / "Warm/Sun.xmp").find("Dehaze"), std::string::npos);
+}
+
 // Closing the window during a batch stops it after the preset in hand: what was written is
 // whole, nothing else is, and no temporary file is left.
 TEST_F(Form1LogicTest, ClosingTheWindowStopsABatchAndLeavesOnlyWholeFiles) {
