@@ -339,8 +339,9 @@ TEST_F(Form1LogicTest, DroppedPresetsFoldersAndArchivesAreConvertedKeepingEveryS
     dropped.MakeFolder("Tree/Inner");
     dropped.Write("Tree/Inner/Deep.lrtemplate", "s = { value = { settings = { Dehaze = 5 } } }");
     Start();
-    view.logic->Drop({dropped / "Tree"});
-    EXPECT_EQ(view.source, dropped / "Tree");
+    // A folder that holds presets of its own, dropped alone, fills the upper box.
+    view.logic->Drop({dropped.path()});
+    EXPECT_EQ(view.source, dropped.path());
     EXPECT_TRUE(dialogs.calls.empty());
 
     std::vector<std::string> paths = {dropped / "Warm.lrtemplate", dropped / "broken.lrtemplate",
