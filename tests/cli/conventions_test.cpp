@@ -151,8 +151,10 @@ TEST(CliConventions, ListsWithAByteOrderMarkAreRead) {
         for (std::size_t i = 0; i < utf8.size();) {
             unsigned code = static_cast<unsigned char>(utf8[i]);
             if (code >= 0xE0) {
-                code = (code & 0x0F) << 12 | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F) << 6 |
-                       (static_cast<unsigned char>(utf8[i + 2]) & 0x3F);
+                const auto byte = [&utf8](std::size_t at) {
+                    return static_cast<unsigned>(static_cast<unsigned char>(utf8[at])) & 0x3Fu;
+                };
+                code = (code & 0x0Fu) << 12 | byte(i + 1) << 6 | byte(i + 2);
                 i += 3;
             } else {
                 ++i;
