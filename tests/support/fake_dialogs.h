@@ -25,7 +25,18 @@ public:
         calls.push_back("report: " + summary + (details.empty() ? "" : "\n" + details));
         return openFolderAnswer;
     }
-    void OpenFolder(const std::string& folder) override { calls.push_back("open: " + folder); }
+    bool OpenFolder(const std::string& folder) override {
+        calls.push_back("open: " + folder);
+        return folderOpens;
+    }
+    // Whether a program opens folders.
+    bool folderOpens = true;
+    bool QuestionBox(const std::string& text) override {
+        calls.push_back("question: " + text);
+        return questionAnswer;
+    }
+    // What every question is answered.
+    bool questionAnswer = false;
     // What the report box answers: whether to open the destination folder.
     bool openFolderAnswer = false;
     std::string ChooseFolder(const std::string& prompt, const std::string& currentFolder) override {

@@ -67,6 +67,10 @@ std::string CountsOfBatch(std::size_t converted, std::size_t skipped, std::size_
     return text;
 }
 
+std::string CreateDestinationQuestion(std::string_view folder) {
+    return "不存在目标目录：" + std::string(folder) + "\n是否创建该目录？";
+}
+
 std::string BatchProgressLine(std::size_t done, std::size_t total, std::string_view current) {
     std::string line = "正在转换 ";
     line += std::to_string(done);

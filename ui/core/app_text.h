@@ -33,6 +33,10 @@ std::string CountsOfBatch(std::size_t converted, std::size_t skipped, std::size_
 inline constexpr std::string_view kSkippedLine = "跳过：";
 inline constexpr std::string_view kFailedLine = "失败：";
 inline constexpr std::string_view kOpenDestinationFolder = "打开目标文件夹";
+// The batch that keeps every setting (and drops) asks to make a missing destination folder
+// ("the destination folder ... does not exist: create it?"); a folder no program opens.
+std::string CreateDestinationQuestion(std::string_view folder);
+inline constexpr std::string_view kNoProgramOpensFolders = "没有可以打开文件夹的程序：";
 // A batch in progress: the box's title, its line ("converting n / N: name") and its button; and
 // what a batch stopped by the user says ("conversion cancelled: n of N converted").
 inline constexpr std::string_view kBatchProgressTitle = "正在转换预设";

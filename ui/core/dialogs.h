@@ -18,8 +18,10 @@ public:
     // `details` (a preset a line) in a scrolling area when there are any, and the offer to open
     // the destination folder beside OK; true when the user takes it.
     virtual bool ReportBox(const std::string& summary, const std::string& details) = 0;
-    // Shows `folder` in the system's file manager.
-    virtual void OpenFolder(const std::string& folder) = 0;
+    // Shows `folder` in the system's file manager; false when no program would open it.
+    virtual bool OpenFolder(const std::string& folder) = 0;
+    // A question with Yes and No; true for Yes.
+    virtual bool QuestionBox(const std::string& text) = 0;
     // A folder the user picks, as a full native path; empty when the user cancels.
     // `currentFolder` is the folder the box being filled names now, which the picker may
     // offer as its starting point.

@@ -126,11 +126,26 @@ public:
 
 } // namespace
 
-void Form1Logic::MakeDefaultDestinationIfNeeded(const std::string& destinationFolder) const {
+bool Form1Logic::DestinationReady(Output output, const std::string& destinationFolder) {
+    // The program's own default is made when a batch needs it.
     if (defaults_.destinationMadeWhenNeeded && destinationFolder == defaults_.destination &&
         NothingAt(destinationFolder)) {
         CreateFolders(destinationFolder);
     }
+    if (FolderExists(destinationFolder)) {
+        return true;
+    }
+    // The commands that keep every setting offer to make it; the template commands say it
+    // is missing, as they always have.
+    if (output == Output::Modern && !destinationFolder.empty() && NothingAt(destinationFolder) &&
+        dialogs_.QuestionBox(CreateDestinationQuestion(destinationFolder))) {
+        CreateFolders(destinationFolder);
+        return true;
+    }
+    if (output != Output::Modern || !NothingAt(destinationFolder) || destinationFolder.empty()) {
+        dialogs_.InfoBox(std::string(kNoDestinationFolder));
+    }
+    return false;
 }
 
 void Form1Logic::ConvertSelected(Output output) {
@@ -140,9 +155,7 @@ void Form1Logic::ConvertSelected(Output output) {
     const std::string name = PresetNameAt(view_.SelectedRow());
     const std::vector<PresetInput> preset = {
         ListedPreset(sourceFolder, name, GroupOfFolder(sourceFolder))};
-    MakeDefaultDestinationIfNeeded(destinationFolder);
-    if (!FolderExists(destinationFolder)) {
-        dialogs_.InfoBox(std::string(kNoDestinationFolder));
+    if (!DestinationReady(output, destinationFolder)) {
         return;
     }
     // One preset, converted at once through the one batch.
@@ -169,9 +182,7 @@ void Form1Logic::ConvertAll(Output output) {
     }
     const std::string sourceFolder = FolderOfBox(view_.SourceFolderText());
     const std::string destinationFolder = FolderOfBox(view_.DestinationFolderText());
-    MakeDefaultDestinationIfNeeded(destinationFolder);
-    if (!FolderExists(destinationFolder)) {
-        dialogs_.InfoBox(std::string(kNoDestinationFolder));
+    if (!DestinationReady(output, destinationFolder)) {
         return;
     }
     const std::string group = GroupOfFolder(sourceFolder);
@@ -208,9 +219,7 @@ void Form1Logic::ConvertDropped() {
         return;
     }
     const std::string destinationFolder = FolderOfBox(view_.DestinationFolderText());
-    MakeDefaultDestinationIfNeeded(destinationFolder);
-    if (!FolderExists(destinationFolder)) {
-        dialogs_.InfoBox(std::string(kNoDestinationFolder));
+    if (!DestinationReady(Output::Modern, destinationFolder)) {
         return;
     }
     GatheredPresets gathered = GatherPresets(
@@ -268,8 +277,8 @@ void Form1Logic::BatchTick() {
             ? CancelledAfter(outcome.converted, batch->Total()) + "\n" +
                   CountsOfBatch(outcome.converted, outcome.skipped, outcome.failed)
             : ConvertedAllWithFailures(outcome.converted, outcome.skipped, outcome.failed);
-    if (dialogs_.ReportBox(summary, outcome.details)) {
-        dialogs_.OpenFolder(batchDestination_);
+    if (dialogs_.ReportBox(summary, outcome.details) && !dialogs_.OpenFolder(batchDestination_)) {
+        dialogs_.ErrorBox(std::string(kNoProgramOpensFolders) + batchDestination_);
     }
     StartQueuedDrops();
 }

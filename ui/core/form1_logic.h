@@ -79,8 +79,10 @@ private:
     void ConvertDropped();
     // Converts what was dropped during the batch just over.
     void StartQueuedDrops();
-    // Makes the default destination folder where it is one of the program's own choosing.
-    void MakeDefaultDestinationIfNeeded(const std::string& destinationFolder) const;
+    // Whether the destination folder is there to write into: the program's own default is
+    // made, the batches that keep every setting offer to make a missing one; else says it is
+    // missing.
+    bool DestinationReady(Output output, const std::string& destinationFolder);
     // The listed name at `index`; throws ListIndexError when the list has no such item.
     const std::string& PresetNameAt(int index) const;
 

@@ -85,8 +85,16 @@ bool QtDialogs::ReportBox(const std::string& summary, const std::string& details
     return box.clickedButton() == open;
 }
 
-void QtDialogs::OpenFolder(const std::string& folder) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(FromMessage(folder)));
+bool QtDialogs::OpenFolder(const std::string& folder) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(FromMessage(folder)));
+}
+
+bool QtDialogs::QuestionBox(const std::string& text) {
+    QMessageBox box(QMessageBox::Question, title_, FromMessage(text),
+                    QMessageBox::Yes | QMessageBox::No, owner_);
+    box.setObjectName(QStringLiteral("QuestionBox"));
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
 }
 
 std::string QtDialogs::ChooseFolder(const std::string& prompt, const std::string& currentFolder) {

@@ -17,9 +17,10 @@ public:
     void SetOwner(QWidget* owner) { owner_ = owner; }
 
     void InfoBox(const std::string& text) override;
+    bool QuestionBox(const std::string& text) override;
     void ErrorBox(const std::string& text) override;
     bool ReportBox(const std::string& summary, const std::string& details) override;
-    void OpenFolder(const std::string& folder) override;
+    bool OpenFolder(const std::string& folder) override;
     std::string ChooseFolder(const std::string& prompt, const std::string& currentFolder) override;
 
 private:

@@ -228,8 +228,15 @@ bool Win32Dialogs::ReportBox(const std::string& summary, const std::string& deta
                                    reinterpret_cast<LPARAM>(&content)) == kOpenFolderCommand;
 }
 
-void Win32Dialogs::OpenFolder(const std::string& folder) {
-    ShellExecuteW(owner_, L"open", WideFromUtf8(folder).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+bool Win32Dialogs::OpenFolder(const std::string& folder) {
+    // The shell says how it went by a number above 32.
+    return reinterpret_cast<INT_PTR>(ShellExecuteW(owner_, L"open", WideFromUtf8(folder).c_str(),
+                                                   nullptr, nullptr, SW_SHOWNORMAL)) > 32;
+}
+
+bool Win32Dialogs::QuestionBox(const std::string& text) {
+    return MessageBoxW(owner_, WideFromUtf8(text).c_str(), title_.c_str(),
+                       MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 std::string Win32Dialogs::ChooseFolder(const std::string& prompt,

@@ -240,6 +240,32 @@ TEST_F(Form1LogicTest, CancelStopsABatchBetweenPresets) {
     EXPECT_EQ(dialogs.calls.size(), 1U);
 }
 
+// The batch that keeps every setting offers to make a missing destination folder (the
+// template batches say it is missing, as they always have); a folder no program opens is
+// said so.
+TEST_F(Form1LogicTest, TheBatchKeepingEverySettingOffersToMakeItsFolder) {
+    source.Write("a.lrtemplate", "s = { value = { settings = { Exposure = 1 } } }");
+    Start();
+    const std::string missing = destination / "new";
+    view.destination = missing;
+    const std::string question = "question: 不存在目标目录：" + missing + "\n是否创建该目录？";
+    Run(&Form1Logic::ModernAllClick);
+    EXPECT_EQ(dialogs.calls, Calls{question});
+    EXPECT_TRUE(destination.Names().empty());
+    Run(&Form1Logic::BitBtn5Click);
+    EXPECT_EQ(dialogs.calls.back(), kNoDestination);
+
+    dialogs.calls.clear();
+    dialogs.questionAnswer = true;
+    dialogs.openFolderAnswer = true;
+    dialogs.folderOpens = false;
+    Run(&Form1Logic::ModernAllClick);
+    ASSERT_EQ(dialogs.calls.size(), 4U) << testing::PrintToString(dialogs.calls);
+    EXPECT_EQ(dialogs.calls[0], question);
+    EXPECT_EQ(dialogs.calls[3], "error: 没有可以打开文件夹的程序：" + missing);
+    EXPECT_EQ(destination.Names(), Names{"new"});
+}
+
 // A cancelled batch that keeps every setting says it was cancelled, with its counts, and
 // never that it finished.
 TEST_F(Form1LogicTest, ACancelledBatchNeverSaysItFinished) {

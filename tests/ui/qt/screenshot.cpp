@@ -47,7 +47,14 @@ public:
         reportFile_.clear();
         return false;
     }
-    void OpenFolder(const std::string& folder) override { Fail(folder); }
+    bool OpenFolder(const std::string& folder) override {
+        Fail(folder);
+        return false;
+    }
+    bool QuestionBox(const std::string& text) override {
+        Fail(text);
+        return false;
+    }
     std::string ChooseFolder(const std::string& prompt, const std::string&) override {
         Fail(prompt);
         return {};
