@@ -163,11 +163,11 @@ TEST(HostileDestination, WithoutProcFilesAreWrittenAndReplacedAllTheSame) {
     const TempFolder in;
     const TempFolder out;
     in.Write("a.lrtemplate", kPreset);
-    // (A sanitizer's leak check needs /proc itself: it is left out there.)
+    // (A sanitizer reads its options from /proc/self/environ and checks leaks through /proc:
+    // an environ of its own there turns the leak check off, and /proc/self/fd is still gone.)
     const std::string command =
-        "unshare -m sh -c 'mount -t tmpfs tmpfs /proc && "
-        "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
-        "&& exec \"$0\" " +
+        "unshare -m sh -c 'mount -t tmpfs tmpfs /proc && mkdir /proc/self && "
+        "printf \"ASAN_OPTIONS=detect_leaks=0\\0\" > /proc/self/environ && exec \"$0\" " +
         std::string("convert -q -o \"$1\" \"$2\"' '") + MORVANE_CLI + "' '" + out.path() + "' '" +
         in.path() + "' 2>&1";
     for (int run = 0; run < 2; ++run) {
