@@ -1,5 +1,6 @@
 #include "presets/preset_batch.h"
 
+#include "engine/preset_format_error.h"
 #include "engine/text/path.h"
 #include "platform/interruption.h"
 #include "platform/ordered_pipeline.h"
@@ -116,6 +117,10 @@ private:
             ConvertOne(preset, prepared, place, result, streamed);
         } catch (const FileError& error) {
             Fail(result, error.Detail());
+        } catch (const PresetFormatError& error) {
+            // A preset the engine refuses only as it writes it fails alone, as one refused
+            // when read does.
+            Fail(result, PresetReadError(preset.shown, error.what()).Detail());
         } catch (const std::bad_alloc&) {
             // A preset too large for the memory at hand fails alone; the others go on.
             Fail(result, "Not converted \"" + preset.shown + "\": not enough memory to convert it");

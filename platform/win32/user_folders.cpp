@@ -2,9 +2,10 @@
 
 #include "platform/win32/wide_text.h"
 
+#include <windows.h>
+// After windows.h, which they need.
 #include <knownfolders.h>
 #include <shlobj.h>
-#include <windows.h>
 
 namespace morvane {
 namespace {
