@@ -97,7 +97,8 @@ done
 [ ${#long} -gt 300 ] || fail "the long destination is only ${#long} characters"
 "${english[@]}" wine "$cli_exe" convert --mkdir -o "$long" pack.zip >/dev/null 2>&1 ||
     fail "a destination of ${#long} characters failed"
-[ -f "$long/pack/Pack/柔和胶片.xmp" ] && [ -f "$long/pack/Pack/黑白/Crisp Black and White.xmp" ] ||
+# Every member of the pack sits in its folder "Pack": unpacked once, into that folder.
+[ -f "$long/Pack/柔和胶片.xmp" ] && [ -f "$long/Pack/黑白/Crisp Black and White.xmp" ] ||
     fail "a destination of ${#long} characters holds: $(find out -type f)"
 echo "  a destination of ${#long} characters: written"
 

@@ -357,11 +357,12 @@ cp examples/*.lrtemplate "$work/pack/胶片/"
 (cd "$work/d" && "${chinese[@]}" wine "$morvane_exe" '预设\坏.lrtemplate' '胶片包.zip' >/dev/null 2>&1 &)
 wait_for '\|Static\|.*\|转换全部完成：转换 3 个，跳过 0 个（不是修改照片预设），失败 1 个$'
 expect_info_box "转换全部完成：转换 3 个，跳过 0 个（不是修改照片预设），失败 1 个"
-[ "$(ls "$work/d/输出/胶片包/胶片" | wc -l)" = 3 ] ||
+# Every member sits in the zip's folder 胶片: unpacked once, into that folder.
+[ "$(ls "$work/d/输出/胶片" | wc -l)" = 3 ] ||
     fail "opened with a zip, it wrote: $(find "$work/d/输出")"
 expected=$(mktemp -d)
 "$native_cli" convert --flavour modern --code-page 936 -o "$expected" "$work/d/胶片包.zip" >/dev/null 2>&1
-diff -r -q "$expected/胶片包" "$work/d/输出/胶片包" >/dev/null ||
+diff -r -q "$expected/胶片" "$work/d/输出/胶片" >/dev/null ||
     fail "opened with a zip, its presets differ from the Linux build's"
 rm -rf "$expected"
 echo "  opened with a broken preset and a zip, it converts the zip's presets and names the broken one"
