@@ -304,31 +304,28 @@ ConversionReport ModernConversion::WriteTo(const ByteSink& write, bool wantRepor
     }
 
     std::string& text = writer.Pending();
+    // A setting Lightroom adds, in its place among the others, said in the report.
+    const auto add = [&](std::string_view name, std::string_view value, const char* note) {
+        AppendAttribute(writer.ranked.Text(), kSettingIndent, name, value);
+        writer.ranked.EndLine(LightroomRank(name));
+        if (wantReport) {
+            report.defaults.emplace_back(note);
+        }
+    };
     // Lightroom says whether the preset's post-crop vignette stands in for a look's own: it does
     // unless its amount is 0.
     if (writer.met.vignette && !setsOverrideLookVignette_) {
-        AppendAttribute(writer.ranked.Text(), kSettingIndent, "OverrideLookVignette",
-                        leftOut_.IsOff("PostCropVignetteAmount") ? "False" : "True");
-        writer.ranked.EndLine(LightroomRank("OverrideLookVignette"));
-        if (wantReport) {
-            report.defaults.push_back("OverrideLookVignette (added as Lightroom adds it)");
-        }
+        add("OverrideLookVignette", leftOut_.IsOff("PostCropVignetteAmount") ? "False" : "True",
+            "OverrideLookVignette (added as Lightroom adds it)");
     }
     if (addsCustomCurveName_) {
-        AppendAttribute(writer.ranked.Text(), kSettingIndent, "ToneCurveName2012", "Custom");
-        writer.ranked.EndLine(LightroomRank("ToneCurveName2012"));
-        if (wantReport) {
-            report.defaults.push_back("ToneCurveName2012 (Custom, as Lightroom names a point "
-                                      "curve without a name)");
-        }
+        add("ToneCurveName2012", "Custom",
+            "ToneCurveName2012 (Custom, as Lightroom names a point curve without a name)");
     }
     if (addsDefaultProfile_) {
-        AppendAttribute(writer.ranked.Text(), kSettingIndent, "CameraProfile", "Default Profile");
-        writer.ranked.EndLine(LightroomRank("CameraProfile"));
-        if (wantReport) {
-            report.defaults.push_back("CameraProfile (Default Profile, as Lightroom gives a "
-                                      "preset that sets ConvertToGrayscale)");
-        }
+        add("CameraProfile", "Default Profile",
+            "CameraProfile (Default Profile, as Lightroom gives a preset that sets "
+            "ConvertToGrayscale)");
     }
     writer.ranked.AppendInOrder(text);
     // A preset whose every setting is left out holds none, and says so.

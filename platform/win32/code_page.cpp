@@ -46,21 +46,7 @@ std::optional<std::string> Utf8FromSystemCodePage(std::string_view text) {
 }
 
 std::optional<std::string> Utf8FromChinese936(std::string_view text) {
-    if (text.empty()) {
-        return std::string();
-    }
-    if (text.size() > INT_MAX) {
-        return std::nullopt;
-    }
-    const int size = static_cast<int>(text.size());
-    const int length =
-        MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
-    if (length == 0) {
-        return std::nullopt;
-    }
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), length);
-    return Utf8FromWide(wide);
+    return Utf8FromCodePage(936, text);
 }
 
 } // namespace morvane
