@@ -22,6 +22,8 @@ struct ArchiveFunctions {
     decltype(&archive_entry_pathname) entryPathname = nullptr;
     decltype(&archive_entry_pathname_utf8) entryPathnameUtf8 = nullptr;
     decltype(&archive_entry_pathname_w) entryPathnameWide = nullptr;
+    decltype(&archive_entry_size) entrySize = nullptr;
+    decltype(&archive_format) format = nullptr;
     // How an archive is opened: by a name in the system's 8-bit encoding (Linux, macOS), or by
     // a wide one (Windows); the other stays empty.
     decltype(&archive_read_open_filename) openFilename = nullptr;

@@ -20,6 +20,8 @@ const ArchiveFunctions& TheArchiveFunctions() {
         .entryPathname = archive_entry_pathname,
         .entryPathnameUtf8 = archive_entry_pathname_utf8,
         .entryPathnameWide = archive_entry_pathname_w,
+        .entrySize = archive_entry_size,
+        .format = archive_format,
         .openFilename = nullptr,
         .openFilenameWide = archive_read_open_filename_w,
         .failure = {},

@@ -61,6 +61,8 @@ ArchiveFunctions OpenArchiveLibrary() {
     Find(library, "archive_entry_filetype", functions.entryFiletype, failure);
     Find(library, "archive_entry_pathname", functions.entryPathname, failure);
     Find(library, "archive_entry_pathname_utf8", functions.entryPathnameUtf8, failure);
+    Find(library, "archive_entry_size", functions.entrySize, failure);
+    Find(library, "archive_format", functions.format, failure);
     return functions;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/interruption.h"
 #include "presets/archive_functions.h"
+#include "presets/zip_stored_names.h"
 
 #include <array>
 
@@ -56,9 +57,19 @@ ArchiveReader::ArchiveReader(const std::string& path, const CodePage& codePage) 
         throw FileOpenError(FullPathOf(path),
                             library_->ErrorOr("Not an archive this program reads"));
     }
+    if (LowerAscii(ArchiveExtensionOf(path)) == ".zip") {
+        storedNames_ = StoredZipNames(path);
+    }
 }
 
 ArchiveReader::~ArchiveReader() = default;
+
+std::optional<StoredZipName> ArchiveReader::NextStoredName() {
+    if (storedNamesRead_ >= storedNames_.size()) {
+        return std::nullopt;
+    }
+    return storedNames_[storedNamesRead_++];
+}
 
 std::optional<std::string> ArchiveReader::NextFile() {
     const MemberNamesInUtf8 utf8;
@@ -72,10 +83,20 @@ std::optional<std::string> ArchiveReader::NextFile() {
         if (result < ARCHIVE_WARN) {
             throw FileOpenError(FullPathOf(path_), library_->ErrorOr("A damaged archive"));
         }
+        const std::optional<StoredZipName> stored = NextStoredName();
         if (functions.entryFiletype(entry) != AE_IFREG) {
             continue;
         }
         std::optional<std::string> name = MemberName(functions, entry);
+        if (name && stored &&
+            (functions.format(library_->reader) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP) {
+            // The name as the zip stores it, when it is plainly this member's.
+            const auto size = functions.entrySize(entry);
+            if (size >= 0 && static_cast<std::uint64_t>(size) == stored->size &&
+                SameMemberName(stored->utf8, *name)) {
+                name = stored->utf8;
+            }
+        }
         if (!name) {
             throw UnreadableMemberName(
                 FullPathOf(path_),

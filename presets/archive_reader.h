@@ -2,11 +2,13 @@
 
 #include "engine/text/code_page.h"
 #include "platform/file_errors.h"
+#include "presets/zip_stored_names.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -27,8 +29,8 @@ public:
 
 // The files of an archive, one after the other, read in place without unpacking anything to
 // disk. A member's name is its path inside the archive with "/" between folders, in UTF-8:
-// decoded as the archive says (a zip's UTF-8 flag), else by `codePage` when that is Chinese
-// (GBK), else as the system would.
+// decoded as the archive says (a zip's UTF-8 flag, whose names are kept byte for byte), else
+// by `codePage` when that is Chinese (GBK), else as the system would.
 class ArchiveReader {
 public:
     // Throws FileOpenError naming the archive when it cannot be opened or read.
@@ -46,9 +48,14 @@ public:
     std::string ReadFile();
 
 private:
+    // The zip's own name for the member the library reads next, if it has one.
+    std::optional<StoredZipName> NextStoredName();
+
     struct Library;
     std::string path_;
     std::unique_ptr<Library> library_;
+    std::vector<std::optional<StoredZipName>> storedNames_;
+    std::size_t storedNamesRead_ = 0;
 };
 
 } // namespace morvane

@@ -213,6 +213,45 @@ TEST(PresetPack, ListShowsTreesAndArchivesAsConvertReadsThem) {
     EXPECT_EQ(RunCli({"list", in / "tree/readme.txt"}).status, kExitUsage);
 }
 
+// A pack zipped on a Mac stores its names decomposed ("e" and a combining accent), as its
+// folders held them: the zip and the unpacked folder give the same bytes, however the archive
+// is laid out (its data behind a self-extractor, or with 64-bit sizes).
+TEST(PresetPack, AZipsNamesKeepTheBytesItStores) {
+    const std::string decomposed = "Cafe\xCC\x81 Noe\xCC\x88l";
+    const std::string composed = "Caf\xC3\xA9 No\xC3\xABl";
+    // The archive library composes the names it writes: it writes a stand-in of the same
+    // length, which then takes the decomposed bytes in the local header and the directory.
+    const std::string standIn = "Caf\xC3\xA9_ No\xC3\xABl_";
+    const TempFolder in;
+    in.MakeFolder("Pack");
+    in.Write("Pack/" + decomposed + ".lrtemplate", Preset("One"));
+    in.Write("Pack/" + composed + " 2.lrtemplate", Preset("Two"));
+    const std::vector<std::pair<std::string, std::string>> members = {
+        {"Pack/" + standIn + ".lrtemplate", Preset("One")},
+        {"Pack/" + composed + " 2.lrtemplate", Preset("Two")}};
+    const auto writeZip = [&](const std::string& name, const std::string& options,
+                              const std::string& before) {
+        WriteArchive(in / name, "zip", members, options);
+        std::string bytes = before + ReadFile(in / name);
+        for (auto at = bytes.find(standIn); at != std::string::npos; at = bytes.find(standIn)) {
+            bytes.replace(at, standIn.size(), decomposed);
+        }
+        in.Write(name, bytes);
+    };
+    writeZip("pack.zip", "", "");
+    writeZip("pack64.zip", "zip:zip64", "");
+    writeZip("behind.zip", "", "#!/bin/sh\nexit 0\n");
+    for (const std::string input : {"Pack", "pack.zip", "pack64.zip", "behind.zip"}) {
+        SCOPED_TRACE(input);
+        const CliResult listed = RunCli({"list", "-r", in / input});
+        EXPECT_EQ(listed.status, kExitSuccess) << listed.err;
+        const std::string folder = input == "Pack" ? "" : "Pack/";
+        EXPECT_EQ(Lines(listed.out),
+                  (std::vector<std::string>{folder + decomposed + ".lrtemplate",
+                                            folder + composed + " 2.lrtemplate"}));
+    }
+}
+
 TEST(PresetPack, MemberNamesNeverLeadOutOfTheArchivesFolder) {
     const TempFolder in;
     const TempFolder out;

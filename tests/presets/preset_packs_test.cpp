@@ -1,5 +1,6 @@
 #include "platform/file_errors.h"
 #include "presets/preset_packs.h"
+#include "presets/zip_stored_names.h"
 #include "support/temp_folder.h"
 
 #include <algorithm>
@@ -99,6 +100,28 @@ TEST(ListPresetNames, IsEmptyForAnythingButAReadableFolder) {
         temp.Write("locked/x.lrtemplate", "");
         ::chmod(locked.c_str(), 0);
         EXPECT_TRUE(ListPresetNames(locked).empty());
+    }
+}
+
+// A zip's stored name replaces the archive library's only where it is plainly the same name in
+// another Unicode form: never a name of other letters, folders or punctuation.
+TEST(ZipStoredNames, StandInOnlyForTheSameNameInAnotherForm) {
+    const struct {
+        std::string stored;
+        std::string given;
+        bool same;
+    } cases[] = {
+        {"Pack/Cafe\xCC\x81.lrtemplate", "Pack/Caf\xC3\xA9.lrtemplate", true},
+        {"Pack/Caf\xC3\xA9.lrtemplate", "Pack/Caf\xC3\xA9.lrtemplate", true},
+        {"Pack/Cafe.lrtemplate", "Pack/Cafe.lrtemplate", true},
+        {"Pack/Cafe.lrtemplate", "Pack/Caf.lrtemplate", false},
+        {"Pack/Cafe\xCC\x81.lrtemplate", "Other/Caf\xC3\xA9.lrtemplate", false},
+        {"Pack/Cafe\xCC\x81/x.lrtemplate", "Pack/Caf\xC3\xA9.lrtemplate", false},
+        {"../Cafe\xCC\x81.lrtemplate", "Caf\xC3\xA9.lrtemplate", false},
+        {"Pack/Cafe\xCC\x81.lrtemplate.txt", "Pack/Caf\xC3\xA9.lrtemplate", false},
+    };
+    for (const auto& [stored, given, same] : cases) {
+        EXPECT_EQ(SameMemberName(stored, given), same) << stored << " / " << given;
     }
 }
 
