@@ -6,7 +6,8 @@
 //   nested-look.lrtemplate   a 15 MB look of tables nested 90 deep, likewise
 //   brush.xmp        a 9 MB Camera Raw preset of one long brush stroke, for reading XMP
 //   batch/           5,000 presets of the typical shape
-//   home/            a home folder whose Lightroom preset folder holds 200 presets
+//   home/            a home folder whose preset folder the window opens at start holds 200
+//                    presets (the documents folder on Linux, Lightroom's on macOS)
 #include "bench/preset_shapes.h"
 #include "platform/files.h"
 
@@ -39,13 +40,16 @@ int main(int argc, char** argv) {
         morvane::WriteWholeFile(
             (folder / "batch" / ("Preset " + std::to_string(i) + ".lrtemplate")).string(), typical);
     }
-    const fs::path presets =
-        folder / "home/Library/Application Support/Adobe/Lightroom/Develop Presets/Lightroom 预设";
-    fs::create_directories(presets);
     fs::create_directories(folder / "home/Library/Application Support/Adobe/CameraRaw/Settings");
-    for (int i = 0; i < 200; ++i) {
-        morvane::WriteWholeFile(
-            (presets / ("Preset " + std::to_string(i) + ".lrtemplate")).string(), typical);
+    for (const fs::path& presets :
+         {folder / "home/Documents",
+          folder /
+              "home/Library/Application Support/Adobe/Lightroom/Develop Presets/Lightroom 预设"}) {
+        fs::create_directories(presets);
+        for (int i = 0; i < 200; ++i) {
+            morvane::WriteWholeFile(
+                (presets / ("Preset " + std::to_string(i) + ".lrtemplate")).string(), typical);
+        }
     }
     return 0;
 }

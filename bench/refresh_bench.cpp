@@ -16,7 +16,8 @@ public:
     void InfoBox(const std::string&) override {}
     void ErrorBox(const std::string&) override {}
     bool ReportBox(const std::string&, const std::string&) override { return false; }
-    void OpenFolder(const std::string&) override {}
+    bool OpenFolder(const std::string&) override { return true; }
+    bool QuestionBox(const std::string&) override { return false; }
     std::string ChooseFolder(const std::string&, const std::string&) override { return {}; }
 };
 

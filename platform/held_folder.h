@@ -2,9 +2,11 @@
 
 #include "platform/files.h"
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace morvane {
 
@@ -60,5 +62,39 @@ std::optional<FileIdentity> IdentityOfEntry(const HeldFolder& folder, const std:
 
 // RemoveStaleTemporaries for the held folder.
 void RemoveStaleTemporaries(const HeldFolder& folder);
+
+// Files written into held folders that replace others a group at a time. A file with nothing
+// at its name takes it at once, as WriteWholeFile gives it. One that replaces a file is written
+// whole beside it and waits; Commit puts every waiting file on disk together, with one flush of
+// the file system where the system has one, and only then gives each its name in place of the
+// old. After a crash or a power cut each name holds the old file or the whole new one, as with
+// WriteWholeFile, at the cost of a flush a group rather than a flush a file.
+class ReplacementGroup {
+public:
+    ReplacementGroup();
+    ReplacementGroup(const ReplacementGroup&) = delete;
+    ReplacementGroup& operator=(const ReplacementGroup&) = delete;
+    // Files still waiting are removed unwritten; the files they were to replace stay.
+    ~ReplacementGroup();
+
+    struct Staged {
+        FileIdentity identity;
+        // The file waits for Commit to take its name.
+        bool waiting = false;
+    };
+    // Writes `content` as the file `name` in `folder`, or for it. Throws as WriteWholeFile does.
+    Staged Stage(const HeldFolder& folder, const std::string& name, const FileContent& content);
+    // How many files wait, and their bytes.
+    std::size_t Waiting() const;
+    std::size_t WaitingBytes() const { return waitingBytes_; }
+    // Gives each waiting file its name, in the order they were staged: for each, none when it
+    // took its name, else its failure (a FileError naming it), in which case its old file stays.
+    std::vector<std::exception_ptr> Commit();
+
+private:
+    struct Entry;
+    std::vector<Entry> waiting_;
+    std::size_t waitingBytes_ = 0;
+};
 
 } // namespace morvane

@@ -33,6 +33,9 @@ const HeldFolder& BatchFolderOutputs::FolderOf(const OutputPlace& place) {
 }
 
 std::optional<FileIdentity> BatchFolderOutputs::EntryAt(const OutputPlace& place) {
+    if (const auto waiting = waiting_.find(place.path); waiting != waiting_.end()) {
+        return waiting->second;
+    }
     if (const auto held = folders_.find(place.relativeFolder); held != folders_.end()) {
         return IdentityOfEntry(held->second, place.name);
     }
@@ -44,8 +47,19 @@ bool BatchFolderOutputs::SameFile(const std::string& a, const std::string& b) {
     return morvane::SameFile(a, b);
 }
 
-FileIdentity BatchFolderOutputs::Replace(const OutputPlace& place, const FileContent& content) {
-    return WriteWholeFile(FolderOf(place), place.name, content);
+ReplacementGroup::Staged BatchFolderOutputs::Replace(const OutputPlace& place,
+                                                     const FileContent& content) {
+    const ReplacementGroup::Staged staged =
+        replacements_.Stage(FolderOf(place), place.name, content);
+    if (staged.waiting) {
+        waiting_[place.path] = staged.identity;
+    }
+    return staged;
+}
+
+std::vector<std::exception_ptr> BatchFolderOutputs::CommitReplacements() {
+    waiting_.clear();
+    return replacements_.Commit();
 }
 
 std::optional<WrittenFile> BatchFolderOutputs::WriteNew(const OutputPlace& place,
@@ -79,8 +93,9 @@ bool PlannedOutputs::SameFile(const std::string& a, const std::string& b) {
     return morvane::SameFile(a, b);
 }
 
-FileIdentity PlannedOutputs::Replace(const OutputPlace& place, const FileContent& /*content*/) {
-    return Plan(place.path);
+ReplacementGroup::Staged PlannedOutputs::Replace(const OutputPlace& place,
+                                                 const FileContent& /*content*/) {
+    return {Plan(place.path), false};
 }
 
 std::optional<WrittenFile> PlannedOutputs::WriteNew(const OutputPlace& place,

@@ -3,9 +3,11 @@
 #include "platform/files.h"
 #include "platform/held_folder.h"
 
+#include <exception>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace morvane {
 
@@ -29,8 +31,16 @@ public:
     virtual std::optional<FileIdentity> EntryAt(const OutputPlace& place) = 0;
     // Whether the paths `a` and `b` lead to one file, asked in full.
     virtual bool SameFile(const std::string& a, const std::string& b) = 0;
-    // Writes the output in place of what stands there (WriteWholeFile).
-    virtual FileIdentity Replace(const OutputPlace& place, const FileContent& content) = 0;
+    // Writes the output in place of what stands there (WriteWholeFile), or, where a file
+    // stands, for it: such an output waits for CommitReplacements to take its name, and until
+    // then stands at the place for the questions above.
+    virtual ReplacementGroup::Staged Replace(const OutputPlace& place,
+                                             const FileContent& content) = 0;
+    // How many outputs wait, and their bytes.
+    virtual std::size_t WaitingReplacements() const = 0;
+    virtual std::size_t WaitingBytes() const = 0;
+    // Gives each waiting output its name, in order: for each, none or its failure.
+    virtual std::vector<std::exception_ptr> CommitReplacements() = 0;
     // Writes the output under the first of `candidate`'s names (names in the place's folder)
     // that is free, never replacing anything (WriteNewFile); none when every name is taken.
     virtual std::optional<WrittenFile> WriteNew(const OutputPlace& place,
@@ -49,7 +59,10 @@ public:
 
     std::optional<FileIdentity> EntryAt(const OutputPlace& place) override;
     bool SameFile(const std::string& a, const std::string& b) override;
-    FileIdentity Replace(const OutputPlace& place, const FileContent& content) override;
+    ReplacementGroup::Staged Replace(const OutputPlace& place, const FileContent& content) override;
+    std::size_t WaitingReplacements() const override { return replacements_.Waiting(); }
+    std::size_t WaitingBytes() const override { return replacements_.WaitingBytes(); }
+    std::vector<std::exception_ptr> CommitReplacements() override;
     std::optional<WrittenFile> WriteNew(const OutputPlace& place, const CandidateName& candidate,
                                         const FileContent& content) override;
 
@@ -60,6 +73,10 @@ private:
 
     HeldFolder destination_;
     std::map<std::string, HeldFolder> folders_;
+    // Last: its waiting files are removed while their folders are still held.
+    ReplacementGroup replacements_;
+    // The waiting outputs by path.
+    std::map<std::string, FileIdentity> waiting_;
 };
 
 // A dry run's outputs: nothing is written, and each output planned stands, for the questions
@@ -68,7 +85,10 @@ class PlannedOutputs : public BatchOutputs {
 public:
     std::optional<FileIdentity> EntryAt(const OutputPlace& place) override;
     bool SameFile(const std::string& a, const std::string& b) override;
-    FileIdentity Replace(const OutputPlace& place, const FileContent& content) override;
+    ReplacementGroup::Staged Replace(const OutputPlace& place, const FileContent& content) override;
+    std::size_t WaitingReplacements() const override { return 0; }
+    std::size_t WaitingBytes() const override { return 0; }
+    std::vector<std::exception_ptr> CommitReplacements() override { return {}; }
     std::optional<WrittenFile> WriteNew(const OutputPlace& place, const CandidateName& candidate,
                                         const FileContent& content) override;
 

@@ -9,6 +9,7 @@
 #include "presets/preset_preparation.h"
 #include "presets/threaded_executor.h"
 
+#include <chrono>
 #include <memory>
 #include <new>
 #include <optional>
@@ -25,6 +26,13 @@ constexpr std::size_t kBytesAhead = std::size_t{64} << 20;
 constexpr std::size_t kPartThreads = 2;
 
 constexpr const char* kNameTaken = "a file of that name is there";
+
+// Outputs that replace files wait and take their names a group at a time, with one flush of
+// the disk for the group: a group ends at this many outputs or bytes, or this long after its
+// first, so that the listener still hears of presets as they go.
+constexpr std::size_t kGroupFiles = 256;
+constexpr std::size_t kGroupBytes = std::size_t{64} << 20;
+constexpr auto kGroupTime = std::chrono::milliseconds(250);
 
 // What one preset may write: this many times its own size, and this much more whatever its
 // size. Real presets write under seven times their size (a small one's output is mostly the
@@ -89,6 +97,33 @@ public:
               [](const PreparedPreset& prepared) { return prepared.Size(); }, kBytesAhead) {}
 
     BatchCounts Run() {
+        try {
+            RunAll();
+        } catch (const Interrupted&) {
+            // What is written stays, and is told; what waits to replace a file is removed, the
+            // file it was to replace left as it was.
+            TellHeld(false);
+            throw;
+        }
+        return counts_;
+    }
+
+private:
+    // What became of a preset, kept until the outputs that replace files before it take their
+    // names.
+    struct HeldResult {
+        std::size_t index;
+        Outcome outcome;
+        std::string destination;
+        std::string reason;
+        bool replaced;
+        std::optional<ConversionReport> report;
+        std::exception_ptr failure;
+        // Its output waits to take its name.
+        bool waiting;
+    };
+
+    void RunAll() {
         for (std::size_t next = 0; next < presets_.size(); ++next) {
             ThrowIfInterrupted();
             if (listener_.StopWanted()) {
@@ -98,23 +133,35 @@ public:
             while (pushed_ < presets_.size() && !ahead_.Full()) {
                 ahead_.Push(pushed_++);
             }
-            if (!ConvertNext(presets_[next], ahead_.Take()) && policy_.stopAtFirstFailure) {
+            const bool converted = ConvertNext(next, ahead_.Take());
+            if (!converted || GroupIsDue()) {
+                TellHeld(true);
+            }
+            if (!converted && policy_.stopAtFirstFailure) {
                 counts_.stopped = next + 1 < presets_.size();
                 break;
             }
         }
-        return counts_;
+        TellHeld(true);
     }
 
-private:
-    // Converts one preset and tells the listener; false when it failed.
-    bool ConvertNext(const PresetInput& preset, const PreparedPreset& prepared) {
+    bool GroupIsDue() const {
+        return outputs_->WaitingReplacements() >= kGroupFiles ||
+               outputs_->WaitingBytes() >= kGroupBytes ||
+               (!held_.empty() && std::chrono::steady_clock::now() - groupStart_ >= kGroupTime);
+    }
+
+    // Converts one preset and tells the listener, or holds what became of it while outputs
+    // before it wait; false when it failed.
+    bool ConvertNext(std::size_t index, const PreparedPreset& prepared) {
+        const PresetInput& preset = presets_[index];
         const OutputPlace place = PlaceOf(preset);
         PresetResult result{.preset = preset, .outcome = Outcome::Failed};
         // The report of a preset converted as it is written.
         std::optional<ConversionReport> streamed;
+        bool waiting = false;
         try {
-            ConvertOne(preset, prepared, place, result, streamed);
+            waiting = ConvertOne(preset, prepared, place, result, streamed);
         } catch (const FileError& error) {
             Fail(result, error.Detail());
         } catch (const PresetFormatError& error) {
@@ -125,14 +172,70 @@ private:
             // A preset too large for the memory at hand fails alone; the others go on.
             Fail(result, "Not converted \"" + preset.shown + "\": not enough memory to convert it");
         }
+        const ConversionReport* report = nullptr;
         if (result.outcome == Outcome::Converted) {
-            result.report = prepared.madeAhead ? &prepared.madeAhead->report
-                            : streamed         ? &*streamed
-                                               : nullptr;
+            report = prepared.madeAhead ? &prepared.madeAhead->report
+                     : streamed         ? &*streamed
+                                        : nullptr;
         }
+        if (!waiting && held_.empty()) {
+            result.report = report;
+            Tell(result);
+        } else {
+            if (held_.empty()) {
+                groupStart_ = std::chrono::steady_clock::now();
+            }
+            held_.push_back(
+                {index, result.outcome, std::move(result.destination), std::move(result.reason),
+                 result.replaced,
+                 report != nullptr ? std::optional<ConversionReport>(*report) : std::nullopt,
+                 result.failure, waiting});
+        }
+        return result.outcome != Outcome::Failed;
+    }
+
+    void Tell(const PresetResult& result) {
         Count(result.outcome);
         listener_.Heard(result);
-        return result.outcome != Outcome::Failed;
+    }
+
+    // Tells the listener what became of the presets held: with `commit`, once the outputs
+    // that wait have taken their names (or failed to); without, only of those that were not
+    // waiting, the others being removed unwritten.
+    void TellHeld(bool commit) {
+        std::vector<std::exception_ptr> failures;
+        if (commit) {
+            failures = outputs_->CommitReplacements();
+        }
+        std::size_t committed = 0;
+        std::vector<HeldResult> held = std::exchange(held_, {});
+        for (HeldResult& kept : held) {
+            PresetResult result{.preset = presets_[kept.index],
+                                .outcome = kept.outcome,
+                                .destination = std::move(kept.destination),
+                                .reason = std::move(kept.reason),
+                                .replaced = kept.replaced,
+                                .report = kept.report ? &*kept.report : nullptr,
+                                .failure = kept.failure};
+            if (kept.waiting) {
+                if (!commit) {
+                    continue;
+                }
+                const std::exception_ptr failure =
+                    committed < failures.size() ? failures[committed] : nullptr;
+                ++committed;
+                if (failure) {
+                    try {
+                        std::rethrow_exception(failure);
+                    } catch (const FileError& error) {
+                        Fail(result, error.Detail());
+                    }
+                    result.report = nullptr;
+                    result.replaced = false;
+                }
+            }
+            Tell(result);
+        }
     }
 
     static void Fail(PresetResult& result, std::string reason) {
@@ -142,7 +245,8 @@ private:
         result.failure = std::current_exception();
     }
 
-    void ConvertOne(const PresetInput& preset, const PreparedPreset& prepared,
+    // Converts one preset into `result`: true when its output waits to take its name.
+    bool ConvertOne(const PresetInput& preset, const PreparedPreset& prepared,
                     const OutputPlace& place, PresetResult& result,
                     std::optional<ConversionReport>& streamed) {
         // What the destination name holds now, asked once.
@@ -158,13 +262,13 @@ private:
         if (!prepared.skipReason.empty()) {
             result.outcome = Outcome::Skipped;
             result.reason = prepared.skipReason;
-            return;
+            return false;
         }
         if (there && policy_.existing == Existing::Skip) {
             result.outcome = Outcome::Kept;
             result.destination = place.path;
             result.reason = kNameTaken;
-            return;
+            return false;
         }
         if (!prepared.warning.empty()) {
             listener_.Warned(preset, prepared.warning);
@@ -181,7 +285,7 @@ private:
             // A preset that reads well but is of another kind is passed over.
             result.outcome = Outcome::Skipped;
             result.reason = notAPreset.Reason();
-            return;
+            return false;
         }
         const FileContent content =
             Bounded(prepared.madeAhead
@@ -198,11 +302,12 @@ private:
             streamed = conversion->WriteTo([](std::string_view) {});
         }
         if (policy_.existing == Existing::Replace) {
-            guard_.Record(preset.shown, place, outputs_->Replace(place, content));
+            const ReplacementGroup::Staged staged = outputs_->Replace(place, content);
+            guard_.Record(preset.shown, place, staged.identity);
             result.outcome = Outcome::Converted;
             result.destination = place.path;
             result.replaced = there.has_value();
-            return;
+            return staged.waiting;
         }
         // Kept or given a name of its own: the name is taken only if free when the file is
         // complete, so a file another run wrote meanwhile is never replaced.
@@ -212,7 +317,7 @@ private:
             result.outcome = Outcome::Kept;
             result.destination = place.path;
             result.reason = kNameTaken;
-            return;
+            return false;
         }
         guard_.Record(preset.shown,
                       {place.relativeFolder,
@@ -221,6 +326,7 @@ private:
                       written->identity);
         result.outcome = Outcome::Converted;
         result.destination = written->path;
+        return false;
     }
 
     OutputPlace PlaceOf(const PresetInput& preset) const {
@@ -268,6 +374,9 @@ private:
     DestinationGuard guard_;
     BatchCounts counts_;
     std::size_t pushed_ = 0;
+    // What became of the presets since the first output that waits, in order.
+    std::vector<HeldResult> held_;
+    std::chrono::steady_clock::time_point groupStart_;
     const ThreadedExecutor partMaker_;
     PresetPreparer preparer_;
     // Last: its thread starts once everything it uses exists, and stops before it goes.

@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace morvane {
@@ -261,6 +262,43 @@ public:
     // is replaced itself, its target left alone; a preset replaced keeps its permissions, and
     // the new file is on disk before the old one goes, so a crash leaves one of the two.
     void Replace(const std::string& name) {
+        if (PrepareReplacement(name) && ::fsync(fd_) != 0) {
+            throw StreamWriteError(FullPathOf(path_), SystemErrorText(errno));
+        }
+        ThrowIfInterrupted();
+        if (::renameat(folder_, temporaryName_.c_str(), folder_, name.c_str()) != 0) {
+            throw FileCreateError(FullPathOf(path_), SystemErrorText(errno));
+        }
+        temporaryName_.clear();
+        Close(path_);
+    }
+
+    // Readies the file to replace what stands at `name`, as Replace does, but closes it under
+    // a temporary name in the folder, which it hands over: the file is then the caller's, to
+    // put on disk and rename over `name`, or to remove.
+    std::string KeepToReplace(const std::string& name) {
+        PrepareReplacement(name);
+        Close(path_);
+        return std::exchange(temporaryName_, std::string());
+    }
+
+    FileIdentity Identity() const {
+        struct stat info {};
+        ::fstat(fd_, &info);
+        return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    }
+
+    std::size_t Size() const {
+        struct stat info {};
+        ::fstat(fd_, &info);
+        return static_cast<std::size_t>(info.st_size);
+    }
+
+private:
+    // Refuses what may not be replaced at `name` (a folder, a file the user may not write),
+    // gives the file the permissions (and, for the superuser, the owner) of the file it
+    // replaces, and a temporary name for the rename over it. True when it replaces a file.
+    bool PrepareReplacement(const std::string& name) {
         struct stat existing {};
         const bool exists = ::fstatat(folder_, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
         if (!exists && errno != ENOENT) {
@@ -276,9 +314,6 @@ public:
         }
         if (replacingFile) {
             TakeOwnerAndMode(fd_, existing);
-            if (::fsync(fd_) != 0) {
-                throw StreamWriteError(FullPathOf(path_), SystemErrorText(errno));
-            }
         }
         // A file without a name is given a temporary one first, for the rename over the old.
         for (int attempt = 0; temporaryName_.empty(); ++attempt) {
@@ -289,21 +324,9 @@ public:
                 throw FileCreateError(FullPathOf(path_), SystemErrorText(errno));
             }
         }
-        ThrowIfInterrupted();
-        if (::renameat(folder_, temporaryName_.c_str(), folder_, name.c_str()) != 0) {
-            throw FileCreateError(FullPathOf(path_), SystemErrorText(errno));
-        }
-        temporaryName_.clear();
-        Close(path_);
+        return replacingFile;
     }
 
-    FileIdentity Identity() const {
-        struct stat info {};
-        ::fstat(fd_, &info);
-        return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-    }
-
-private:
     bool LinkUnnamedAs(const std::string& name) const {
         const std::string self = "/proc/self/fd/" + std::to_string(fd_);
         return ::linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
@@ -547,6 +570,113 @@ std::optional<WrittenFile> WriteNewFile(const HeldFolder& folder, const Candidat
         }
     }
     return std::nullopt;
+}
+
+struct ReplacementGroup::Entry {
+    HeldFolder folder;
+    std::string temporary;
+    std::string name;
+    std::string path;
+};
+
+ReplacementGroup::ReplacementGroup() = default;
+
+ReplacementGroup::~ReplacementGroup() {
+    for (const Entry& entry : waiting_) {
+        ::unlinkat(entry.folder.Native().fd, entry.temporary.c_str(), 0);
+    }
+}
+
+std::size_t ReplacementGroup::Waiting() const {
+    return waiting_.size();
+}
+
+ReplacementGroup::Staged ReplacementGroup::Stage(const HeldFolder& folder, const std::string& name,
+                                                 const FileContent& content) {
+    ThrowIfInterrupted();
+    PendingFile file(folder, name);
+    file.Write(content);
+    const Staged staged{file.Identity(), false};
+    if (file.TakeFreeName(name, folder.PathOf(name))) {
+        return staged;
+    }
+    const std::size_t size = file.Size();
+    waiting_.reserve(waiting_.size() + 1);
+    waiting_.push_back({folder, file.KeepToReplace(name), name, folder.PathOf(name)});
+    waitingBytes_ += size;
+    return {staged.identity, true};
+}
+
+namespace {
+
+// Puts the waiting files on disk: the reason each could not be put there, empty for those that
+// are. Linux flushes a whole file system at once (one flush for each the files are on); other
+// systems flush file by file.
+std::vector<std::string> FlushWaiting(const std::vector<HeldFolder>& folders,
+                                      const std::vector<std::string>& temporaries) {
+    std::vector<std::string> failures(temporaries.size());
+#ifdef __linux__
+    std::vector<std::pair<dev_t, std::string>> flushed;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        const int fd = folders[i].Native().fd;
+        struct stat info {};
+        std::string failure;
+        if (::fstat(fd, &info) != 0) {
+            failure = SystemErrorText(errno);
+        } else if (const auto done =
+                       std::find_if(flushed.begin(), flushed.end(),
+                                    [&](const auto& d) { return d.first == info.st_dev; });
+                   done != flushed.end()) {
+            failure = done->second;
+        } else {
+            failure = ::syncfs(fd) == 0 ? std::string() : SystemErrorText(errno);
+            flushed.emplace_back(info.st_dev, failure);
+        }
+        failures[i] = failure;
+    }
+#else
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        const int fd = ::openat(folders[i].Native().fd, temporaries[i].c_str(),
+                                O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0 || ::fsync(fd) != 0) {
+            failures[i] = SystemErrorText(errno);
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+#endif
+    return failures;
+}
+
+} // namespace
+
+std::vector<std::exception_ptr> ReplacementGroup::Commit() {
+    std::vector<HeldFolder> folders;
+    std::vector<std::string> temporaries;
+    for (const Entry& entry : waiting_) {
+        folders.push_back(entry.folder);
+        temporaries.push_back(entry.temporary);
+    }
+    const std::vector<std::string> flushFailures = FlushWaiting(folders, temporaries);
+    std::vector<std::exception_ptr> failures(waiting_.size());
+    for (std::size_t i = 0; i < waiting_.size(); ++i) {
+        const Entry& entry = waiting_[i];
+        const int fd = entry.folder.Native().fd;
+        if (!flushFailures[i].empty()) {
+            failures[i] =
+                std::make_exception_ptr(StreamWriteError(FullPathOf(entry.path), flushFailures[i]));
+        } else if (::renameat(fd, entry.temporary.c_str(), fd, entry.name.c_str()) != 0) {
+            failures[i] = std::make_exception_ptr(
+                FileCreateError(FullPathOf(entry.path), SystemErrorText(errno)));
+        } else {
+            continue;
+        }
+        ::unlinkat(fd, entry.temporary.c_str(), 0);
+    }
+    waiting_.clear();
+    waitingBytes_ = 0;
+    return failures;
 }
 
 std::optional<FileIdentity> IdentityOfEntry(const HeldFolder& folder, const std::string& name) {

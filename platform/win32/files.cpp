@@ -595,6 +595,26 @@ std::optional<FileIdentity> IdentityOfEntry(const HeldFolder& folder, const std:
     return IdentityOfEntry(folder.PathOf(name));
 }
 
+// Windows gives a program no flush of a whole volume (that needs an administrator): each file
+// that replaces another is put on disk as it is written, and takes its name at once.
+struct ReplacementGroup::Entry {};
+
+ReplacementGroup::ReplacementGroup() = default;
+ReplacementGroup::~ReplacementGroup() = default;
+
+std::size_t ReplacementGroup::Waiting() const {
+    return waiting_.size();
+}
+
+ReplacementGroup::Staged ReplacementGroup::Stage(const HeldFolder& folder, const std::string& name,
+                                                 const FileContent& content) {
+    return {WriteWholeFile(folder, name, content), false};
+}
+
+std::vector<std::exception_ptr> ReplacementGroup::Commit() {
+    return {};
+}
+
 void RemoveStaleTemporaries(const HeldFolder& /*folder*/) {
     // As for a folder named by its path: the system removes what a process leaves.
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -130,6 +131,51 @@ TEST_F(InterruptedRun, LeavesOnlyCompletePresets) {
             EXPECT_EQ(WEXITSTATUS(status), 128 + signalNumber);
         }
         EXPECT_TRUE(temporary.empty()) << temporary.front();
+    }
+}
+
+// Replacing older presets, a run stopped at any point leaves each name holding the old preset
+// or the whole new one; a stop the program sees leaves no temporary file, and every preset it
+// printed as converted holds the new one.
+TEST_F(InterruptedRun, AStoppedReplacementLeavesEachPresetOldOrNewWhole) {
+    std::mt19937 random(std::random_device{}());
+    const auto wholeMicroseconds =
+        std::chrono::duration_cast<std::chrono::microseconds>(wholeRun).count();
+    std::uniform_int_distribution<long long> when(0, wholeMicroseconds);
+    const TempFolder printed;
+    for (int round = 0; round < 15; ++round) {
+        const int signalNumber = round % 3 == 0 ? SIGKILL : round % 3 == 1 ? SIGINT : SIGTERM;
+        const TempFolder out;
+        for (const std::string& name : expected.Names()) {
+            out.Write(name, "old " + name);
+        }
+        const pid_t child = Start({"convert", "--flavour", "modern", "-o", out.path(), in.path()},
+                                  printed / "out.txt");
+        const long long after = when(random);
+        std::this_thread::sleep_for(std::chrono::microseconds(after));
+        ::kill(child, signalNumber);
+        Wait(child);
+        SCOPED_TRACE("signal " + std::to_string(signalNumber) + " after " + std::to_string(after) +
+                     " us");
+        std::size_t replaced = 0;
+        for (const std::string& name : out.Names()) {
+            const std::string text = ReadFile(out / name);
+            if (!name.ends_with(".xmp")) {
+                EXPECT_EQ(signalNumber, SIGKILL) << name << " left behind";
+            } else if (text != "old " + name) {
+                EXPECT_EQ(text, ReadFile(expected / name)) << name << " is neither old nor new";
+                ++replaced;
+            }
+        }
+        if (signalNumber != SIGKILL) {
+            std::istringstream lines(ReadFile(printed / "out.txt"));
+            std::size_t told = 0;
+            for (std::string line; std::getline(lines, line); ++told) {
+                EXPECT_EQ(ReadFile(line), ReadFile(expected / fs::path(line).filename().string()))
+                    << line << " was told converted";
+            }
+            EXPECT_LE(told, replaced);
+        }
     }
 }
 

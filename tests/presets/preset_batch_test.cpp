@@ -162,6 +162,62 @@ TEST(PresetBatch, StopsBetweenPresetsWhenTheListenerWants) {
     EXPECT_EQ(out.Names().size(), 5U);
 }
 
+// Replacing files: each preset is heard of only once its file holds the new output, in the
+// presets' order, whether its output replaced a file, took a free name or failed; a file whose
+// output cannot take its name in the end (a folder put there meanwhile) is heard of as failed,
+// and the others are converted.
+TEST(PresetBatch, ReplacingFilesTellsOfEachOnlyOnceItHoldsTheNewPreset) {
+    const TempFolder in;
+    const TempFolder out;
+    std::vector<PresetInput> presets;
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = std::to_string(i);
+        // The eighth cannot be read: it is not there.
+        presets.push_back(
+            FileInput(i == 7 ? in / "7.lrtemplate" : in.Write(name + ".lrtemplate", kTable)));
+        if (i % 4 != 1) {
+            out.Write(name + ".xmp", "old " + name);
+        }
+    }
+    class Checker : public Recorder {
+    public:
+        explicit Checker(const TempFolder& folder) : out(folder) {}
+        bool StopWanted() override {
+            // Before the sixth preset, "3.xmp", whose output waits, becomes a folder.
+            if (++asked == 6) {
+                std::filesystem::remove(out / "3.xmp");
+                out.MakeFolder("3.xmp");
+                out.Write("3.xmp/inside", "");
+            }
+            return false;
+        }
+        void Heard(const PresetResult& result) override {
+            if (result.outcome == Outcome::Converted) {
+                EXPECT_NE(ReadFile(result.destination).find("crs:Exposure"), std::string::npos)
+                    << result.destination << " told before it holds the new preset";
+            }
+            Recorder::Heard(result);
+        }
+        const TempFolder& out;
+        int asked = 0;
+    } checker(out);
+    const BatchCounts counts = RunBatch(presets, {.destinationFolder = out.path()}, checker);
+    ASSERT_EQ(checker.heard.size(), presets.size());
+    for (std::size_t i = 0; i < presets.size(); ++i) {
+        const HeardResult& heard = checker.heard[i];
+        EXPECT_EQ(heard.name, std::to_string(i) + ".lrtemplate");
+        const Outcome expected = i == 3 || i == 7 ? Outcome::Failed : Outcome::Converted;
+        EXPECT_EQ(heard.outcome, expected) << heard;
+    }
+    EXPECT_NE(checker.heard[3].reason.find(out / "3.xmp"), std::string::npos)
+        << checker.heard[3].reason;
+    EXPECT_EQ(counts.converted, 10U);
+    EXPECT_EQ(counts.failed, 2U);
+    EXPECT_EQ(ReadFile(out / "7.xmp"), "old 7");
+    // Nothing else left in the folder: no temporary file.
+    EXPECT_EQ(out.Names().size(), 12U);
+}
+
 // A preset whose output would be many times its size (a list of empty corrections, each
 // written out whole) fails, naming the bound, and leaves no file: whether its output is made
 // ahead (a small preset) or as it is written (a large one).
