@@ -85,6 +85,23 @@ batch_modern_command=("$cli" convert --flavour modern -o "$out" "$data/batch")
 read -r batch_old _ batch_modern _ < \
     <(compare 5 "$fresh" batch_convert_command batch_modern_command)
 
+# Converting a pack again into the folder that holds its outputs (each one replaced) against
+# converting it into an empty folder.
+first="$data/first"
+again="$data/again"
+"$cli" convert --flavour modern -o "$again" --mkdir "$data/batch" >/dev/null
+first_run_command=("$cli" convert --flavour modern -o "$first" "$data/batch")
+re_run_command=("$cli" convert --flavour modern -o "$again" "$data/batch")
+read -r first_run _ re_run _ < \
+    <(compare 5 "rm -rf '$first'; mkdir -p '$first'" first_run_command re_run_command)
+
+# The way back to .lrtemplate against the forward modern conversion, per byte read: the 5,000
+# presets' modern outputs against the presets themselves.
+back_command=("$cli" convert --flavour lrtemplate -o "$out" "$again")
+read -r forward _ back _ < <(compare 5 "$fresh" batch_modern_command back_command)
+forward_bytes=$(du -sb "$data/batch" | cut -f1)
+back_bytes=$(du -sb "$again" | cut -f1)
+
 export QT_QPA_PLATFORM=offscreen
 empty_start_command=("$build/bench/morvane_empty_qt_app")
 morvane_start_command=("$build/bench/morvane_startup_probe")
@@ -103,6 +120,9 @@ echo "modern, peak memory: ${numbers_memory} KiB for ${numbers_size} KiB of numb
     "${nested_memory} KiB for ${nested_size} KiB of nested look tables"
 echo "lrtemplate, peak memory: ${brush_memory} KiB for ${brush_size} KiB of a brush stroke"
 echo "start-up: empty Qt Widgets program ${empty_start}s, Morvane ${morvane_start}s"
+echo "5,000 presets, modern: first run ${first_run}s, again over its outputs ${re_run}s"
+echo "5,000 presets: forward modern ${forward}s for ${forward_bytes} bytes," \
+    "back to .lrtemplate ${back}s for ${back_bytes} bytes"
 report "1,000,000-line preset: convert --flavour old / cp" "$big_convert" "$big_cp" 10
 report "1,000,000-line preset: convert --flavour modern / cp" "$big_modern" "$big_modern_cp" 10
 report "5,000 presets: convert --flavour old FOLDER / cp into an empty folder" "$batch_convert" \
@@ -118,3 +138,7 @@ report "modern, 15 MB of nested look tables: peak memory / file size" "$nested_m
 report "lrtemplate, 9 MB brush stroke (.xmp): peak memory / file size" "$brush_memory" \
     "$brush_size" 10
 report "start-up with the list filled / empty Qt Widgets program" "$morvane_start" "$empty_start" 1.5
+report "5,000 presets, modern: again over its outputs / first run" "$re_run" "$first_run" 1.5
+report ".lrtemplate direction / forward modern, per byte read" \
+    "$(awk -v t="$back" -v b="$back_bytes" 'BEGIN { print t / b }')" \
+    "$(awk -v t="$forward" -v b="$forward_bytes" 'BEGIN { print t / b }')" 1.0
