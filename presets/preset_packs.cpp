@@ -41,6 +41,34 @@ bool ListedBefore(const std::string& a, const std::string& b) {
     return lowerA != lowerB ? lowerA < lowerB : a < b;
 }
 
+// What a folder holds directly: the names of its presets and of its subfolders.
+struct FolderListing {
+    std::vector<std::string> presets;
+    std::vector<std::string> subfolders;
+};
+
+// Lists `folder`: its presets (by `extension`) and subfolders, in name order or the file
+// system's. Throws FileError when it cannot be read. The one listing of a folder, for a run's
+// gathering and for the window's list alike.
+FolderListing ListFolder(const std::string& folder, std::string_view extension, bool inNameOrder) {
+    FolderListing listing;
+    ForEachFolderEntry(folder, [&](std::string_view name, bool isFolder) {
+        if (name == "." || name == "..") {
+            return;
+        }
+        if (isFolder) {
+            listing.subfolders.emplace_back(name);
+        } else if (IsPresetName(name, extension)) {
+            listing.presets.emplace_back(name);
+        }
+    });
+    if (inNameOrder) {
+        std::sort(listing.presets.begin(), listing.presets.end(), ListedBefore);
+        std::sort(listing.subfolders.begin(), listing.subfolders.end(), ListedBefore);
+    }
+    return listing;
+}
+
 class Gatherer {
 public:
     explicit Gatherer(const GatherOptions& options) : options_(options) {}
@@ -79,23 +107,9 @@ private:
         if (identity && !walked_.insert(*identity).second) {
             return;
         }
-        std::vector<std::string> subfolders;
-        std::vector<std::string> presets;
-        ForEachFolderEntry(folder, [&](std::string_view name, bool isFolder) {
-            if (name == "." || name == "..") {
-                return;
-            }
-            if (isFolder) {
-                subfolders.emplace_back(name);
-            } else if (IsPresetName(name, options_.presetExtension)) {
-                presets.emplace_back(name);
-            }
-        });
-        if (options_.inNameOrder) {
-            std::sort(presets.begin(), presets.end(), ListedBefore);
-            std::sort(subfolders.begin(), subfolders.end(), ListedBefore);
-        }
-        for (std::string& name : presets) {
+        FolderListing listing = ListFolder(folder, options_.presetExtension, options_.inNameOrder);
+        gathered_.presets.reserve(gathered_.presets.size() + listing.presets.size());
+        for (std::string& name : listing.presets) {
             const std::string path = JoinPath(folder, name);
             gathered_.presets.push_back(
                 {path, path, {}, {}, relative, group, std::move(name), false});
@@ -104,7 +118,7 @@ private:
             return;
         }
         // A subfolder that cannot be read is a failure of its own; its siblings are walked.
-        for (const auto& name : subfolders) {
+        for (const auto& name : listing.subfolders) {
             try {
                 Folder(JoinPath(folder, name), relative.empty() ? name : JoinPath(relative, name),
                        GroupOfFolderNamed(name));
@@ -211,18 +225,16 @@ GatheredPresets GatherPresets(const std::vector<std::string>& inputs,
 }
 
 std::vector<std::string> ListPresetNames(const std::string& folder) {
-    std::vector<std::string> names;
     if (!FolderExists(folder)) {
-        return names;
+        return {};
     }
-    const GatheredPresets gathered = GatherPresets({folder}, {CodePage::SingleByte(), false});
-    // The window lists an unreadable folder as an empty one, without a word.
-    if (gathered.failures.empty()) {
-        for (const PresetInput& preset : gathered.presets) {
-            names.push_back(preset.name);
-        }
+    try {
+        return ListFolder(folder, GatherOptions{CodePage::SingleByte()}.presetExtension, false)
+            .presets;
+    } catch (const FileError&) {
+        // The window lists an unreadable folder as an empty one, without a word.
+        return {};
     }
-    return names;
 }
 
 std::size_t PresetsInSubfolders(const std::string& folder, const CodePage& codePage,
