@@ -28,7 +28,10 @@ public:
     void Added(std::size_t count) { size_ += count; }
 
 private:
-    std::unique_ptr<char[]> owned_;
+    struct Free {
+        void operator()(char* bytes) const;
+    };
+    std::unique_ptr<char, Free> owned_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
 };

@@ -26,6 +26,13 @@ TEST(WholeFiles, RoundTripEveryByte) {
     EXPECT_EQ(ReadWholeFile(temp / "out.txt").View(), bytes);
     WriteWholeFile(temp / "empty.txt", "");
     EXPECT_EQ(ReadWholeFile(temp / "empty.txt").View(), "");
+    // Large enough to be read into large pages where the system has them.
+    std::string large(std::size_t{9} << 20, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) {
+        large[i] = static_cast<char>(i * 131 % 251);
+    }
+    WriteWholeFile(temp / "large.lrtemplate", large);
+    EXPECT_TRUE(ReadWholeFile(temp / "large.lrtemplate").View() == large);
 }
 
 // Content made as it is written: pieces in order, and a failure halfway leaves what was there,
