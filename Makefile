@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The project's own builds treat every compiler warning as an error (a plain CMake build does not).
 STRICT = -DMORVANE_WARNINGS_AS_ERRORS=ON
 
-.PHONY: all deps configure build test test-sanitize test-thread test-windows package package-windows demo screenshot screenshot-windows format format-check bench fuzz clean
+.PHONY: all deps configure build test test-sanitize test-thread test-windows package package-windows demo screenshot screenshot-windows format format-check bench bench-build fuzz clean
 
 all: build
 
@@ -74,14 +74,17 @@ screenshot-windows: build
 
 # Benchmarks: Google Benchmark in-process, then the whole-process ratios, the Windows build's
 # under Wine last; each performance target is printed with its ratio and "ok" or "short".
-bench: deps
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release $(STRICT) -DMORVANE_BUILD_BENCHMARKS=ON \
-	    -DMORVANE_BUILD_TESTS=OFF -DMORVANE_BUILD_UI=ON
-	cmake --build build-bench -j$(JOBS)
+bench: bench-build
 	build-bench/bench/morvane_bench
 	bench/ratios.sh build-bench
 	scripts/build-windows.sh morvane-cli
 	bench/ratios-windows.sh build-mingw
+
+# Builds the benchmarks without running them (CI does, so that they keep building).
+bench-build: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release $(STRICT) -DMORVANE_BUILD_BENCHMARKS=ON \
+	    -DMORVANE_BUILD_TESTS=OFF -DMORVANE_BUILD_UI=ON
+	cmake --build build-bench -j$(JOBS)
 
 # Fuzzes line splitting, the text primitives, the template conversion and the preset table
 # reader with the conversion for current Camera Raw with libFuzzer, each for
