@@ -86,14 +86,20 @@ read -r batch_old _ batch_modern _ < \
     <(compare 5 "$fresh" batch_convert_command batch_modern_command)
 
 # Converting a pack again into the folder that holds its outputs (each one replaced) against
-# converting it into an empty folder.
+# converting it into an empty folder; and cp the same two ways, for the file system's own cost
+# of replacing files. Everything written is put on disk before each run (untimed), so that
+# neither pays for the writing the other left.
 first="$data/first"
 again="$data/again"
 "$cli" convert --flavour modern -o "$again" --mkdir "$data/batch" >/dev/null
 first_run_command=("$cli" convert --flavour modern -o "$first" "$data/batch")
 re_run_command=("$cli" convert --flavour modern -o "$again" "$data/batch")
 read -r first_run _ re_run _ < \
-    <(compare 5 "rm -rf '$first'; mkdir -p '$first'" first_run_command re_run_command)
+    <(compare 5 "rm -rf '$first'; mkdir -p '$first'; sync" first_run_command re_run_command)
+cp_into_empty_command=(cp -r "$again/." "$copy/")
+cp_over_command=(cp -r "$again/." "$first/")
+read -r cp_into_empty _ cp_over _ < \
+    <(compare 3 "rm -rf '$copy'; mkdir -p '$copy'; sync" cp_into_empty_command cp_over_command)
 
 # The way back to .lrtemplate against the forward modern conversion, per byte read: the 5,000
 # presets' modern outputs against the presets themselves.
@@ -120,7 +126,8 @@ echo "modern, peak memory: ${numbers_memory} KiB for ${numbers_size} KiB of numb
     "${nested_memory} KiB for ${nested_size} KiB of nested look tables"
 echo "lrtemplate, peak memory: ${brush_memory} KiB for ${brush_size} KiB of a brush stroke"
 echo "start-up: empty Qt Widgets program ${empty_start}s, Morvane ${morvane_start}s"
-echo "5,000 presets, modern: first run ${first_run}s, again over its outputs ${re_run}s"
+echo "5,000 presets, modern: first run ${first_run}s, again over its outputs ${re_run}s;" \
+    "their outputs: cp into an empty folder ${cp_into_empty}s, over the same files ${cp_over}s"
 echo "5,000 presets: forward modern ${forward}s for ${forward_bytes} bytes," \
     "back to .lrtemplate ${back}s for ${back_bytes} bytes"
 report "1,000,000-line preset: convert --flavour old / cp" "$big_convert" "$big_cp" 10
