@@ -3,11 +3,14 @@
 #include "platform/file_errors.h"
 #include "platform/held_folder.h"
 #include "platform/interruption.h"
+#include "platform/ordered_pipeline.h"
 #include "platform/win32/long_path.h"
 #include "platform/win32/wide_text.h"
 #include "platform/write_behind.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -95,22 +98,26 @@ HANDLE OpenToAsk(const std::string& path, DWORD flags) {
                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
 }
 
+// The open file's number on its volume, asked of the file alone: which volume it is on costs
+// a round trip to another process under Wine, more than writing a preset. SameFile asks it.
+std::optional<FileIdentity> IdentityOfOpen(HANDLE file) {
+    struct {
+        LARGE_INTEGER indexNumber;
+    } internal{};
+    IO_STATUS_BLOCK status{};
+    if (NtQueryInformationFile(file, &status, &internal, sizeof internal,
+                               FileInternalInformation) >= 0) {
+        return FileIdentity{0, static_cast<std::uint64_t>(internal.indexNumber.QuadPart)};
+    }
+    return FullIdentity(file);
+}
+
 std::optional<FileIdentity> IdentityOf(const std::string& path, DWORD flags) {
     Handle file(OpenToAsk(path, flags));
     if (!file.valid()) {
         return std::nullopt;
     }
-    // The file's number on its volume, asked of the file alone: which volume it is on costs a
-    // round trip to another process under Wine, more than writing a preset. SameFile asks it.
-    struct {
-        LARGE_INTEGER indexNumber;
-    } internal{};
-    IO_STATUS_BLOCK status{};
-    if (NtQueryInformationFile(file.get(), &status, &internal, sizeof internal,
-                               FileInternalInformation) >= 0) {
-        return FileIdentity{0, static_cast<std::uint64_t>(internal.indexNumber.QuadPart)};
-    }
-    return FullIdentity(file.get());
+    return IdentityOfOpen(file.get());
 }
 
 } // namespace
@@ -296,8 +303,9 @@ private:
 class PendingFile {
 public:
     explicit PendingFile(const std::string& path)
-        : path_(path), file_(CreateTemporaryBeside(path, GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
-                                                   FILE_FLAG_DELETE_ON_CLOSE, temporaryPath_)) {}
+        : path_(path), file_(CreateTemporaryBeside(path, GENERIC_READ | GENERIC_WRITE | DELETE,
+                                                   FILE_SHARE_DELETE, FILE_FLAG_DELETE_ON_CLOSE,
+                                                   temporaryPath_)) {}
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
     ~PendingFile() { CloseHandle(file_); }
@@ -317,6 +325,32 @@ public:
     // gives no file a second name (FAT32 and exFAT have no links), or refuses it.
     Naming TakeName(const std::string& name, bool replace) {
         ThrowIfInterrupted();
+        return Link(name, replace);
+    }
+
+    HANDLE Native() const { return file_; }
+
+    // Gives `write` the bytes written, from the first.
+    void ReadBack(const std::function<void(std::string_view)>& write) const {
+        LARGE_INTEGER start{};
+        if (!SetFilePointerEx(file_, start, nullptr, FILE_BEGIN)) {
+            throw FileCreateError(FullPathOf(path_), LastErrorText());
+        }
+        std::vector<char> buffer(std::size_t{1} << 16);
+        for (;;) {
+            DWORD got = 0;
+            if (!ReadFile(file_, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) {
+                throw FileCreateError(FullPathOf(path_), LastErrorText());
+            }
+            if (got == 0) {
+                return;
+            }
+            write(std::string_view(buffer.data(), got));
+        }
+    }
+
+    // TakeName without looking for a request to stop.
+    Naming Link(const std::string& name, bool replace) {
         const std::wstring target = NativeName(name);
         const std::size_t nameBytes = target.size() * sizeof(wchar_t);
         // The native form of a link's request: whether to replace, a folder the name is
@@ -339,6 +373,7 @@ public:
                                  static_cast<FILE_INFORMATION_CLASS>(FileLinkInformation));
         if (result < 0) {
             const ULONG error = RtlNtStatusToDosError(result);
+            SetLastError(error);
             return !replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
                        ? Naming::NameTaken
                        : Naming::Unnamed;
@@ -595,9 +630,12 @@ std::optional<FileIdentity> IdentityOfEntry(const HeldFolder& folder, const std:
     return IdentityOfEntry(folder.PathOf(name));
 }
 
-// Windows gives a program no flush of a whole volume (that needs an administrator): each file
-// that replaces another is put on disk as it is written, and takes its name at once.
-struct ReplacementGroup::Entry {};
+// A file that waits to replace another: written, open under a temporary name the system
+// deletes with its handle, so nothing is left however the program ends.
+struct ReplacementGroup::Entry {
+    std::unique_ptr<PendingFile> file;
+    std::string path;
+};
 
 ReplacementGroup::ReplacementGroup() = default;
 ReplacementGroup::~ReplacementGroup() = default;
@@ -608,11 +646,66 @@ std::size_t ReplacementGroup::Waiting() const {
 
 ReplacementGroup::Staged ReplacementGroup::Stage(const HeldFolder& folder, const std::string& name,
                                                  const FileContent& content) {
-    return {WriteWholeFile(folder, name, content), false};
+    ThrowIfInterrupted();
+    const std::string path = folder.PathOf(name);
+    const DWORD existing = GetFileAttributesW(SystemPath(path).c_str());
+    if (existing == INVALID_FILE_ATTRIBUTES) {
+        return {WriteWholeFile(path, content), false};
+    }
+    if ((existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+        throw FileCreateError(FullPathOf(path), SystemErrorText(ERROR_ACCESS_DENIED));
+    }
+    auto file = std::make_unique<PendingFile>(path);
+    file->Write(content, false);
+    LARGE_INTEGER size{};
+    GetFileSizeEx(file->Native(), &size);
+    const FileIdentity identity = IdentityOfOpen(file->Native()).value_or(FileIdentity{});
+    waiting_.reserve(waiting_.size() + 1);
+    waiting_.push_back({std::move(file), path});
+    waitingBytes_ += static_cast<std::size_t>(size.QuadPart);
+    return {identity, true};
 }
 
 std::vector<std::exception_ptr> ReplacementGroup::Commit() {
-    return {};
+    // Windows gives a program no flush of a whole volume (that needs an administrator): the
+    // files are flushed each, but many at once, which the file system serves together.
+    constexpr std::size_t kFlushingThreads = 8;
+    std::vector<std::string> flushFailures;
+    {
+        OrderedPipeline<std::size_t, std::string> flushing(
+            std::min(kFlushingThreads, std::max<std::size_t>(waiting_.size(), 1)),
+            std::max<std::size_t>(waiting_.size(), 1), [this](std::size_t index) {
+                return FlushFileBuffers(waiting_[index].file->Native()) ? std::string()
+                                                                        : LastErrorText();
+            });
+        for (std::size_t i = 0; i < waiting_.size(); ++i) {
+            flushing.Push(i);
+        }
+        for (std::size_t i = 0; i < waiting_.size(); ++i) {
+            flushFailures.push_back(flushing.Take());
+        }
+    }
+    std::vector<std::exception_ptr> failures(waiting_.size());
+    for (std::size_t i = 0; i < waiting_.size(); ++i) {
+        Entry& entry = waiting_[i];
+        if (!flushFailures[i].empty()) {
+            failures[i] =
+                std::make_exception_ptr(StreamWriteError(FullPathOf(entry.path), flushFailures[i]));
+        } else if (entry.file->Link(entry.path, true) != Naming::Named) {
+            // A file system without second names (FAT32, exFAT): the bytes go through a file
+            // renamed into place, as WriteWholeFile writes there.
+            try {
+                WriteAs<RenamedFile>(
+                    entry.path, [&entry](const auto& write) { entry.file->ReadBack(write); }, true);
+            } catch (const FileError&) {
+                failures[i] = std::current_exception();
+            }
+        }
+        entry.file.reset();
+    }
+    waiting_.clear();
+    waitingBytes_ = 0;
+    return failures;
 }
 
 void RemoveStaleTemporaries(const HeldFolder& /*folder*/) {
