@@ -66,11 +66,16 @@ screenshot: build
 	$(BUILD_DIR)/tests/morvane_screenshot examples docs/window.png docs/window-batch.png \
 	    docs/window-report.png
 
-# Renders docs/window-windows.png: Morvane.exe under Wine with the examples listed.
+# Renders docs/window-windows*.png: Morvane.exe under Wine with the examples listed, during and
+# after batches, cancelled, and at 144 dots per inch on a 1280 x 800 and a 1280 x 1024 screen.
 screenshot-windows: build
 	scripts/build-windows.sh Morvane morvane_window_probe
 	scripts/with-xvfb.sh scripts/test-windows-window.sh build-mingw $(BUILD_DIR)/cli/morvane-cli \
 	    docs/window-windows.png
+	rm -rf build-mingw/screens && mkdir -p build-mingw/screens
+	MORVANE_SCREEN=1280x1024 scripts/with-xvfb.sh scripts/test-windows-window.sh build-mingw \
+	    $(BUILD_DIR)/cli/morvane-cli build-mingw/screens/window-windows.png
+	cp build-mingw/screens/window-windows-144dpi-1280x1024.png docs/
 
 # Benchmarks: Google Benchmark in-process, then the whole-process ratios, the Windows build's
 # under Wine last; each performance target is printed with its ratio and "ok" or "short".

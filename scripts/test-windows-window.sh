@@ -194,14 +194,23 @@ type_into 102 "$source_folder"
 wait_for_items "$(ls "$work/d/预设")"
 echo "  started with a folder, it shows that folder in the upper box"
 
-# shoot FILE: a picture of the window as it stands, with any box over it.
+# shoot FILE: a picture of the window as it stands, with any box over it. Wine's boxes come out
+# black in a dump of the whole screen: each window of Wine's on view is dumped on its own and
+# laid over it, bottom to top.
 shoot() {
-    local left top right bottom
+    local left top right bottom id x y overlays=() count=0
     read -r left top right bottom <<<"$(probe windows | grep -m1 '^window Morvane|MorvaneForm1|' |
         cut -d'|' -f4)"
     xwd -root -silent >"$work/screen.xwd"
+    while read -r id x y; do
+        xwininfo -id "$id" | grep -q IsViewable || continue
+        xwd -id "$id" -silent >"$work/window$count.xwd" 2>/dev/null || continue
+        overlays+=("$work/window$count.xwd" "$x" "$y")
+        count=$((count + 1))
+    done < <(xwininfo -root -children |
+        awk '/^ +0x/ && /"morvane\.exe"\)/ { split($NF, at, "+"); print $1, at[2], at[3] }' | tac)
     scripts/xwd-to-png.py "$work/screen.xwd" "$1" "$left" "$top" $((right - left)) \
-        $((bottom - top))
+        $((bottom - top)) "${overlays[@]}"
     echo "  screenshot written to $1"
 }
 
@@ -292,6 +301,39 @@ expected=$(mktemp -d)
 diff -r -q "$expected" "$work/d/输出" >/dev/null ||
     fail "the batch of 3,000 differs from the Linux build's: $(diff -r -q "$expected" "$work/d/输出" | head -3)"
 echo "  a batch of 3,000 presets: the window answered within $longest ms throughout, the bar moved, the files equal the Linux build's"
+
+# Cancelled during a batch: the three batch buttons take no click while it runs (and are drawn
+# grey), a preset dropped meanwhile is converted after it, and the closing box says the batch
+# was cancelled with its counts, never that it all completed.
+rm -f "$work/d/输出"/*
+queued=$(cd "$work/d/预设" && ls -- *.lrtemplate | grep -v '^坏' | head -1)
+click '^control 108\|'
+wait_for '\|MorvaneBatchProgress\|'
+for id in 100 107 108; do
+    style=$(control_line "^control $id\\|" | cut -d'|' -f4)
+    (((16#$style & 0x08000000) != 0)) || fail "batch button $id takes clicks during the batch"
+done
+(cd "$work/d" && probe drop Morvane "预设\\$queued") || fail "dropping a preset during the batch"
+if [ -n "$screenshot" ]; then
+    shoot "${screenshot%.png}-batch-buttons.png"
+fi
+click '\|Button\|.*\|取消$'
+wait_for '\|Static\|.*\|转换已取消：已转换 [0-9]+ / 3000 个，其余未转换'
+cancelled=$(probe windows | grep -m1 -E '\|Static\|.*\|转换已取消' | cut -d'|' -f5)
+! probe windows | grep -q '全部完成：转换 [0-9]* 个' || fail "a cancelled batch also says it all completed"
+if [ -n "$screenshot" ]; then
+    sleep 1
+    shoot "${screenshot%.png}-cancelled.png"
+fi
+# Its OK starts the preset dropped meanwhile, whose own box follows.
+click "^control 1\\|Button\\|"
+converted=$(sed -E 's/.*已转换 ([0-9]+) \/.*/\1/' <<<"$cancelled")
+((converted > 0 && converted < 3000)) || fail "cancelled: $cancelled"
+expect_info_box "转换全部完成：转换 1 个，跳过 0 个（不是修改照片预设）"
+[ -f "$work/d/输出/${queued%.lrtemplate}.xmp" ] || fail "the preset dropped during the batch was not converted"
+[ "$(ls -A "$work/d/输出" | wc -l)" = $((converted + 1)) ] ||
+    fail "cancelled after $converted, the folder holds $(ls -A "$work/d/输出" | wc -l) files"
+echo "  cancelled during a batch: buttons disabled, \"$cancelled\", the preset dropped meanwhile converted after it"
 
 # Closed during a batch, the window stops it after the preset in hand: every file written is
 # whole (the Linux build's), none is cut off, no temporary file is left.
@@ -399,4 +441,8 @@ read -r left top right bottom <<<"$(probe windows | grep -m1 '^window Morvane|Mo
     fail "at 144 dpi the window is at $left $top $right $bottom on a ${screen_width}x$screen_height screen"
 ((bottom - top > 705 + 39)) || fail "at 144 dpi the window is no larger than at 96"
 echo "  at 144 dpi the window fits the ${screen_width}x$screen_height screen ($left $top $right $bottom)"
+if [ -n "$screenshot" ]; then
+    sleep 2
+    shoot "${screenshot%.png}-144dpi-${screen_width}x$screen_height.png"
+fi
 echo "  Morvane.exe: ok"

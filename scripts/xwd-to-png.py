@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Turns an X window dump (xwd, 24-bit colour) into a PNG, optionally cut to
-a rectangle: xwd-to-png.py IN.xwd OUT.png [LEFT TOP WIDTH HEIGHT]. Standard library only."""
+a rectangle, with dumps of single windows laid over it first (each at its place on the
+screen, the last on top): xwd-to-png.py IN.xwd OUT.png [LEFT TOP WIDTH HEIGHT
+[WINDOW.xwd X Y]...]. Standard library only."""
 import struct
 import sys
 import zlib
@@ -39,10 +41,25 @@ def write_png(path, width, height, rows):
         out.write(chunk(b"IEND", b""))
 
 
+def lay_over(rows, width, height, path, left, top):
+    with open(path, "rb") as dump:
+        over_width, over_height, over_rows = read_xwd(dump.read())
+    for y in range(over_height):
+        if 0 <= top + y < height:
+            start = max(left, 0)
+            end = min(left + over_width, width)
+            if start < end:
+                row = bytearray(rows[top + y])
+                row[start * 3:end * 3] = over_rows[y][(start - left) * 3:(end - left) * 3]
+                rows[top + y] = bytes(row)
+
+
 def main():
     with open(sys.argv[1], "rb") as dump:
         width, height, rows = read_xwd(dump.read())
-    if len(sys.argv) == 7:
+    for at in range(7, len(sys.argv) - 2, 3):
+        lay_over(rows, width, height, sys.argv[at], int(sys.argv[at + 1]), int(sys.argv[at + 2]))
+    if len(sys.argv) >= 7:
         left, top, cut_width, cut_height = (int(v) for v in sys.argv[3:7])
         rows = [row[left * 3:(left + cut_width) * 3] for row in rows[top:top + cut_height]]
         width, height = cut_width, cut_height

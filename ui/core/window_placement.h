@@ -22,6 +22,17 @@ constexpr int DpiThatFits(int dpi, int clientWidth, int clientHeight, int frameW
     return fitting < 48 ? 48 : fitting;
 }
 
+// The height of a font the system gives for the screen's resolution (`screenDpi`), for a window
+// drawn at `windowDpi`: scaled with the window, rounded to the nearest pixel, as the window's
+// lengths are, so that its text keeps its place in the boxes, rows and captions drawn for it.
+// Heights keep their sign (the system's negative character heights stay negative).
+constexpr int FontHeightAt(int height, int screenDpi, int windowDpi) {
+    const long long scaled = static_cast<long long>(height) * windowDpi;
+    const long long half = screenDpi / 2;
+    return static_cast<int>(scaled >= 0 ? (scaled + half) / screenDpi
+                                        : -((-scaled + half) / screenDpi));
+}
+
 // How much a window whose controls are placed by hand is shrunk (its controls and their fonts
 // with it) so that it fits the work area with its frame: 1 where it fits as it is, never less
 // than a half. The client area measures `clientWidth` by `clientHeight`; the frame adds

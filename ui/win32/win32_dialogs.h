@@ -14,7 +14,7 @@ namespace morvane {
 class Win32Dialogs : public Dialogs {
 public:
     explicit Win32Dialogs(std::wstring applicationTitle)
-        : title_(std::move(applicationTitle)), font_(CreateMessageFont()) {}
+        : title_(std::move(applicationTitle)), font_(CreateMessageFont(ScreenDpi())) {}
 
     void SetOwner(HWND owner) { owner_ = owner; }
 

@@ -60,7 +60,7 @@ Win32Form1::Win32Form1(Dialogs& dialogs, FolderDefaults shown, FolderMemory& mem
                        const std::wstring& applicationTitle)
     : logic_(*this, dialogs, std::move(shown)), dialogs_(dialogs), memory_(memory),
       inputMethod_(std::string(kPreferredInputMethod)), dpi_(WindowDpi()),
-      windowFont_(CreateMessageFont()),
+      windowFont_(CreateMessageFont(dpi_)),
       buttonFont_(CreateFirstInstalledFont(kChineseFontFamilies, Scaled(kButtonFontPixels, dpi_))) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;

@@ -1,5 +1,7 @@
 #include "ui/win32/window_metrics.h"
 
+#include "ui/core/window_placement.h"
+
 #include <cwchar>
 
 namespace morvane {
@@ -43,8 +45,10 @@ int Scaled(int length, int dpi) {
     return MulDiv(length, dpi, 96);
 }
 
-HFONT CreateMessageFont() {
-    const LOGFONTW font = MessageLogFont();
+HFONT CreateMessageFont(int dpi) {
+    LOGFONTW font = MessageLogFont();
+    font.lfHeight = FontHeightAt(font.lfHeight, ScreenDpi(), dpi);
+    font.lfWidth = 0;
     switch (GetACP()) {
     case 932:
     case 936:

@@ -31,10 +31,11 @@ private:
 inline constexpr std::array<std::wstring_view, 5> kChineseFontFamilies = {
     L"NSimSun", L"SimSun", L"Microsoft YaHei", L"WenQuanYi Micro Hei", L"Noto Sans CJK SC"};
 
-// The system's font for messages, which the window's controls and its boxes use; where the
-// system's code page is not an East Asian one (whose message font draws Chinese), of the same
-// size in the first Chinese family installed.
-HFONT CreateMessageFont();
+// The system's font for messages, which the window's controls and its boxes use, for a window
+// drawn at `dpi` (the system gives it for the screen's resolution: a window drawn lower to fit
+// the screen gets it as much smaller); where the system's code page is not an East Asian one
+// (whose message font draws Chinese), of the same size in the first Chinese family installed.
+HFONT CreateMessageFont(int dpi);
 // The first of these families the system has, `pixels` high; the message font's family when it
 // has none of them.
 HFONT CreateFirstInstalledFont(std::span<const std::wstring_view> families, int pixels);
