@@ -1,5 +1,6 @@
 #include "ui/core/batch_job.h"
 
+#include "presets/message_catalog.h"
 #include "ui/core/app_text.h"
 
 namespace morvane {
@@ -37,11 +38,12 @@ public:
         case Outcome::Kept:
         case Outcome::Skipped:
             ++outcome.skipped;
-            Note(kSkippedLine, result.preset.shown + ": " + result.reason);
+            Note(kSkippedLine,
+                 result.preset.shown + "：" + Translated(result.reason, Language::Chinese));
             break;
         case Outcome::Failed:
             ++outcome.failed;
-            Note(kFailedLine, result.reason);
+            Note(kFailedLine, Translated(result.reason, Language::Chinese));
             if (policy_.stopAtFirstFailure) {
                 failure = result.failure;
             }

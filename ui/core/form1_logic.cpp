@@ -1,6 +1,7 @@
 #include "ui/core/form1_logic.h"
 
 #include "engine/text/path.h"
+#include "presets/message_catalog.h"
 #include "presets/preset_batch.h"
 #include "presets/preset_files.h"
 #include "presets/preset_group.h"
@@ -166,7 +167,8 @@ void Form1Logic::ConvertSelected(Output output) {
     }
     if (result.outcome != Outcome::Converted) {
         // Passed over, and said so.
-        dialogs_.InfoBox(std::string(kNotADevelopPreset) + "：" + result.reason);
+        dialogs_.InfoBox(std::string(kNotADevelopPreset) + "：" +
+                         Translated(result.reason, Language::Chinese));
         return;
     }
     dialogs_.InfoBox(std::string(kConvertedOne));

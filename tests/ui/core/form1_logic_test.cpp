@@ -140,6 +140,12 @@ TEST(WindowPlacement, TheWindowFitsTheWorkAreaAtAnyResolution) {
     EXPECT_EQ(DpiThatFits(96, 931, 705, 16, 39, 1920, 1040), 96);
     EXPECT_EQ(DpiThatFits(96, 931, 705, 16, 39, 800, 560), 70);
     EXPECT_EQ(DpiThatFits(96, 931, 705, 16, 39, 200, 100), 48);
+    // The system's fonts come for the screen's resolution: drawn lower, they shrink with the
+    // window (the 18-pixel message font of 144 dpi drawn at 128, and at 96).
+    EXPECT_EQ(FontHeightAt(-18, 144, 128), -16);
+    EXPECT_EQ(FontHeightAt(-18, 144, 96), -12);
+    EXPECT_EQ(FontHeightAt(-18, 144, 144), -18);
+    EXPECT_EQ(FontHeightAt(17, 144, 106), 13);
     // The Qt window is shrunk instead, by the same measure.
     EXPECT_EQ(ScaleThatFits(931, 705, 16, 39, 1920, 1040), 1);
     EXPECT_NEAR(ScaleThatFits(931, 705, 16, 39, 853, 682), 0.899, 0.001);
@@ -399,10 +405,13 @@ TEST_F(Form1LogicTest, DroppedPresetsFoldersAndArchivesAreConvertedKeepingEveryS
         0U)
         << box;
 #endif
-    EXPECT_NE(box.find("跳过：" + (dropped / "._Warm.lrtemplate") + ": a macOS resource file"),
-              std::string::npos);
-    EXPECT_NE(box.find("失败：Cannot read preset \"" + (dropped / "broken.lrtemplate") + "\""),
-              std::string::npos);
+    // The reasons in Chinese, the paths as they are.
+    EXPECT_NE(box.find("跳过：" + (dropped / "._Warm.lrtemplate") + "：macOS 的资源文件，不是预设"),
+              std::string::npos)
+        << box;
+    EXPECT_NE(box.find("失败：无法读取预设“" + (dropped / "broken.lrtemplate") + "”"),
+              std::string::npos)
+        << box;
     // Written as the command line writes them: the group is the folder that holds each.
     const std::string warm = test::ReadFile(destination / "Warm.xmp");
     EXPECT_NE(warm.find("crs:Temperature=\"5500\""), std::string::npos);
@@ -436,11 +445,11 @@ TEST_F(Form1LogicTest, DroppedPresetsOfOneNameKeepTheFirstAndNameTheSecond) {
     EXPECT_TRUE(box.starts_with(
         "report: 转换全部完成：转换 1 个，跳过 1 个（不是修改照片预设），失败 1 个\n"))
         << box;
-    EXPECT_NE(box.find("失败：Not converted \"" + second + "\": \"" + (destination / "Warm.xmp") +
-                       "\" was written from \"" + first + "\" in this run and is kept"),
+    EXPECT_NE(box.find("失败：未转换“" + second + "”：“" + (destination / "Warm.xmp") +
+                       "”本次已由“" + first + "”写出，予以保留"),
               std::string::npos)
         << box;
-    EXPECT_NE(box.find("跳过：" + lines + ": no Lua table at its start"), std::string::npos) << box;
+    EXPECT_NE(box.find("跳过：" + lines + "：开头没有 Lua 表：不是预设"), std::string::npos) << box;
     EXPECT_NE(test::ReadFile(destination / "Warm.xmp").find("crs:Temperature=\"5500\""),
               std::string::npos);
     EXPECT_EQ(destination.Names(), Names{"Warm.xmp"});
@@ -527,12 +536,12 @@ TEST_F(Form1LogicTest, TheListMenuConvertsKeepingEverySetting) {
     EXPECT_TRUE(report.starts_with(
         "report: 转换全部完成：转换 2 个，跳过 1 个（不是修改照片预设），失败 1 个\n"))
         << report;
-    EXPECT_NE(report.find("\n失败：Cannot read preset \"" + (source / "ab-broken.lrtemplate")),
+    EXPECT_NE(report.find("\n失败：无法读取预设“" + (source / "ab-broken.lrtemplate")),
               std::string::npos)
         << report;
-    EXPECT_NE(report.find("\n跳过：" + (source / "print.lrtemplate") +
-                          ": a Print template, not a develop preset"),
-              std::string::npos)
+    EXPECT_NE(
+        report.find("\n跳过：" + (source / "print.lrtemplate") + "：Print 模板，不是修改照片预设"),
+        std::string::npos)
         << report;
     EXPECT_EQ(dialogs.calls[1], "open: " + destination.path());
     EXPECT_EQ(destination.Names(), (Names{"a.xmp", "b.xmp"}));

@@ -1,0 +1,149 @@
+#include "presets/message_catalog.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+// An English sentence with "{}" where a path, a name, a number or another sentence stands, and
+// its Chinese form with "{1}", "{2}"... standing for them in whatever order Chinese puts them.
+struct CatalogEntry {
+    std::string_view english;
+    std::string_view chinese;
+};
+
+// Longer, more particular sentences before shorter ones of the same start.
+constexpr std::array kCatalog = {
+    // Files and folders.
+    CatalogEntry{"Cannot open file \"{}\". {}", "无法打开文件“{1}”：{2}"},
+    CatalogEntry{"Cannot create file \"{}\". {}", "无法创建文件“{1}”：{2}"},
+    CatalogEntry{"Cannot open folder \"{}\". {}", "无法打开文件夹“{1}”：{2}"},
+    CatalogEntry{"Cannot create folder \"{}\". {}", "无法创建文件夹“{1}”：{2}"},
+    CatalogEntry{"{}: Stream write error ({})", "{1}：写入出错（{2}）"},
+    CatalogEntry{"Stream write error", "写入出错"},
+    CatalogEntry{"Not a regular file", "不是普通文件"},
+    CatalogEntry{"not a name this folder can hold", "这个文件夹不能有这样的名字"},
+    // Presets that are passed over, and why.
+    CatalogEntry{"Cannot read preset \"{}\". {}", "无法读取预设“{1}”：{2}"},
+    CatalogEntry{"a macOS resource file, not a preset", "macOS 的资源文件，不是预设"},
+    CatalogEntry{"not a {} file; convert Camera Raw presets back with --flavour lrtemplate",
+                 "不是 {1} 文件；Camera Raw 预设要用 --flavour lrtemplate 转回"},
+    CatalogEntry{"not an {} file", "不是 {1} 文件"},
+    CatalogEntry{"not a {} file", "不是 {1} 文件"},
+    CatalogEntry{"no Lua table at its start: not a preset", "开头没有 Lua 表：不是预设"},
+    CatalogEntry{"a {} template, not a develop preset", "{1} 模板，不是修改照片预设"},
+    CatalogEntry{"its table does not read whole ({}); converted line by line",
+                 "它的表读不完整（{1}）；已逐行转换"},
+    CatalogEntry{"its table does not read whole ({})", "它的表读不完整（{1}）"},
+    CatalogEntry{"no Camera Raw settings in it (an XMP of other metadata)",
+                 "其中没有 Camera Raw 设置（是其他元数据的 XMP）"},
+    CatalogEntry{"a profile (PresetType \"Look\"), not a settings preset",
+                 "是配置文件（PresetType \"Look\"），不是设置预设"},
+    CatalogEntry{"a Camera Raw preset of type \"{}\", not a settings preset",
+                 "类型为“{1}”的 Camera Raw 预设，不是设置预设"},
+    CatalogEntry{"not well-formed XML: {} at line {}", "不是格式正确的 XML：第 {2} 行，{1}"},
+    CatalogEntry{"not a preset: {}", "不是预设：{1}"},
+    // Presets not converted.
+    CatalogEntry{"Not converted \"{}\": it is the file \"{}\" that its conversion would write",
+                 "未转换“{1}”：它就是转换要写的文件“{2}”"},
+    CatalogEntry{"Not converted \"{}\": \"{}\" was written from \"{}\" in this run and is kept",
+                 "未转换“{1}”：“{2}”本次已由“{3}”写出，予以保留"},
+    CatalogEntry{"Not converted \"{}\": its output would pass {} bytes ({} times its size and 1 "
+                 "MiB), more than any preset writes",
+                 "未转换“{1}”：输出将超过 {2} 字节（其大小的 {3} 倍再加 1 MiB），"
+                 "比任何预设写的都多"},
+    CatalogEntry{"Not converted \"{}\": not enough memory to convert it",
+                 "未转换“{1}”：内存不足，无法转换"},
+    CatalogEntry{"a file of that name is there", "已有同名文件"},
+    // Archives.
+    CatalogEntry{"Not an archive this program reads", "不是本程序能读的压缩包"},
+    CatalogEntry{"A damaged archive", "压缩包已损坏"},
+    CatalogEntry{"A member larger than {} MB, more than any preset holds",
+                 "其中有大于 {1} MB 的文件，比任何预设都大"},
+    CatalogEntry{"A member's name cannot be read ({})", "其中一个文件的名字读不出（{1}）"},
+    CatalogEntry{"not in the code page the names were read in", "不是读名字所用的代码页"},
+};
+
+// The parts of an English sentence between its "{}"s.
+std::vector<std::string_view> LiteralsOf(std::string_view english) {
+    std::vector<std::string_view> literals;
+    for (;;) {
+        const std::size_t hole = english.find("{}");
+        literals.push_back(english.substr(0, hole));
+        if (hole == std::string_view::npos) {
+            return literals;
+        }
+        english.remove_prefix(hole + 2);
+    }
+}
+
+// Matches `text` against the literals from `index` on, the holes between them filled by as
+// little text as lets the rest match; the holes' texts go to `holes`.
+bool Match(const std::vector<std::string_view>& literals, std::size_t index, std::string_view text,
+           std::vector<std::string_view>& holes) {
+    const std::string_view literal = literals[index];
+    if (index + 1 == literals.size()) {
+        return text == literal;
+    }
+    if (!text.starts_with(literal)) {
+        return false;
+    }
+    text.remove_prefix(literal.size());
+    const std::string_view next = literals[index + 1];
+    const bool nextIsLast = index + 2 == literals.size();
+    for (std::size_t end = 0; end <= text.size(); ++end) {
+        if (nextIsLast ? text.substr(end) != next : !text.substr(end).starts_with(next)) {
+            continue;
+        }
+        holes.push_back(text.substr(0, end));
+        if (Match(literals, index + 1, text.substr(end), holes)) {
+            return true;
+        }
+        holes.pop_back();
+        if (nextIsLast) {
+            break;
+        }
+    }
+    return false;
+}
+
+std::optional<std::string> Chinese(std::string_view message) {
+    for (const CatalogEntry& entry : kCatalog) {
+        std::vector<std::string_view> holes;
+        if (!Match(LiteralsOf(entry.english), 0, message, holes)) {
+            continue;
+        }
+        std::string chinese;
+        std::string_view rest = entry.chinese;
+        while (!rest.empty()) {
+            const std::size_t open = rest.find('{');
+            const std::size_t close = open == std::string_view::npos ? open : rest.find('}', open);
+            if (close == std::string_view::npos) {
+                chinese += rest;
+                break;
+            }
+            chinese += rest.substr(0, open);
+            const std::size_t number = static_cast<std::size_t>(rest[open + 1] - '1');
+            if (number < holes.size()) {
+                const std::string_view hole = holes[number];
+                chinese += Chinese(hole).value_or(std::string(hole));
+            }
+            rest.remove_prefix(close + 1);
+        }
+        return chinese;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string Translated(std::string_view message, Language language) {
+    if (language == Language::English) {
+        return std::string(message);
+    }
+    return Chinese(message).value_or(std::string(message));
+}
+
+} // namespace morvane

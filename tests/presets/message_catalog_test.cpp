@@ -1,0 +1,46 @@
+// The messages in Chinese: each sentence of the catalog turned whole, the paths and names in it
+// kept as they were, a reason inside a failure turned in its turn, and what the catalog lacks
+// (the system's own text, a sentence it does not hold) left as it was.
+#include "presets/message_catalog.h"
+
+#include <gtest/gtest.h>
+
+namespace morvane {
+namespace {
+
+TEST(MessageCatalog, TurnsEachKnownSentenceAndKeepsTheRest) {
+    const struct {
+        std::string english;
+        std::string chinese;
+    } cases[] = {
+        {"Cannot read preset \"D:\\预设383\\Matt's 2x2 A4.lrtemplate\". a Print template, not a "
+         "develop preset",
+         "无法读取预设“D:\\预设383\\Matt's 2x2 A4.lrtemplate”：Print 模板，不是修改照片预设"},
+        // The system's own text passes through as it is.
+        {"Cannot open file \"D:\\a.lrtemplate\". 拒绝访问。",
+         "无法打开文件“D:\\a.lrtemplate”：拒绝访问。"},
+        {"D:\\out\\a.xmp: Stream write error (磁盘空间不足。)",
+         "D:\\out\\a.xmp：写入出错（磁盘空间不足。）"},
+        // Holes in another order in Chinese.
+        {"not well-formed XML: mismatched tag at line 7",
+         "不是格式正确的 XML：第 7 行，mismatched tag"},
+        {"Not converted \"b/Warm.lrtemplate\": \"out/Warm.xmp\" was written from "
+         "\"a/Warm.lrtemplate\" in this run and is kept",
+         "未转换“b/Warm.lrtemplate”：“out/Warm.xmp”本次已由“a/Warm.lrtemplate”写出，予以保留"},
+        {"not an .xmp file", "不是 .xmp 文件"},
+        {"not a .lrtemplate file; convert Camera Raw presets back with --flavour lrtemplate",
+         "不是 .lrtemplate 文件；Camera Raw 预设要用 --flavour lrtemplate 转回"},
+        // What the catalog does not hold stays as it was, whole or inside a known sentence.
+        {"expected a name near 'x'", "expected a name near 'x'"},
+        {"Cannot read preset \"a.lrtemplate\". expected a name",
+         "无法读取预设“a.lrtemplate”：expected a name"},
+        {"", ""},
+    };
+    for (const auto& [english, chinese] : cases) {
+        EXPECT_EQ(Translated(english, Language::Chinese), chinese) << english;
+        EXPECT_EQ(Translated(english, Language::English), english);
+    }
+}
+
+} // namespace
+} // namespace morvane
