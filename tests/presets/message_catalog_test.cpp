@@ -30,10 +30,13 @@ TEST(MessageCatalog, TurnsEachKnownSentenceAndKeepsTheRest) {
         {"not an .xmp file", "不是 .xmp 文件"},
         {"not a .lrtemplate file; convert Camera Raw presets back with --flavour lrtemplate",
          "不是 .lrtemplate 文件；Camera Raw 预设要用 --flavour lrtemplate 转回"},
+        // Three levels: the failure, the place in the text, what was wrong there.
+        {"Cannot read preset \"ab-broken.lrtemplate\". line 1, column 41: unexpected '}'",
+         "无法读取预设“ab-broken.lrtemplate”：第 1 行第 41 列：不该出现的 '}'"},
         // What the catalog does not hold stays as it was, whole or inside a known sentence.
         {"expected a name near 'x'", "expected a name near 'x'"},
-        {"Cannot read preset \"a.lrtemplate\". expected a name",
-         "无法读取预设“a.lrtemplate”：expected a name"},
+        {"Cannot read preset \"a.lrtemplate\". the moon is made of cheese",
+         "无法读取预设“a.lrtemplate”：the moon is made of cheese"},
         {"", ""},
     };
     for (const auto& [english, chinese] : cases) {
