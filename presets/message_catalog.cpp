@@ -24,6 +24,7 @@ constexpr std::array kCatalog = {
     CatalogEntry{"{}: Stream write error ({})", "{1}：写入出错（{2}）"},
     CatalogEntry{"Stream write error", "写入出错"},
     CatalogEntry{"Not a regular file", "不是普通文件"},
+    CatalogEntry{"A file, not a folder, is there", "那里是文件，不是文件夹"},
     CatalogEntry{"not a name this folder can hold", "这个文件夹不能有这样的名字"},
     // Presets that are passed over, and why.
     CatalogEntry{"Cannot read preset \"{}\". {}", "无法读取预设“{1}”：{2}"},
@@ -43,6 +44,10 @@ constexpr std::array kCatalog = {
                  "是配置文件（PresetType \"Look\"），不是设置预设"},
     CatalogEntry{"a Camera Raw preset of type \"{}\", not a settings preset",
                  "类型为“{1}”的 Camera Raw 预设，不是设置预设"},
+    CatalogEntry{"nothing in it that Lightroom 4 to 6 can hold: it sets only {}, left behind",
+                 "其中没有 Lightroom 4 至 6 能存的设置：它只设了 {1}，都已略去"},
+    CatalogEntry{"nothing in it that Lightroom 4 to 6 can hold",
+                 "其中没有 Lightroom 4 至 6 能存的设置"},
     // What makes a preset unreadable: its Lua text, its XML.
     CatalogEntry{"line {}, column {}: {}", "第 {1} 行第 {2} 列：{3}"},
     CatalogEntry{"unexpected text after the preset's table", "预设的表之后还有文字"},
@@ -90,6 +95,8 @@ constexpr std::array kCatalog = {
     // Archives.
     CatalogEntry{"Not an archive this program reads", "不是本程序能读的压缩包"},
     CatalogEntry{"A damaged archive", "压缩包已损坏"},
+    CatalogEntry{"No longer in the archive", "已不在压缩包里"},
+    CatalogEntry{"The archive library could not be opened ({})", "打不开压缩包程序库（{1}）"},
     CatalogEntry{"A member larger than {} MB, more than any preset holds",
                  "其中有大于 {1} MB 的文件，比任何预设都大"},
     CatalogEntry{"A member's name cannot be read ({})", "其中一个文件的名字读不出（{1}）"},
