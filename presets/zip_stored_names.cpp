@@ -1,5 +1,6 @@
 #include "presets/zip_stored_names.h"
 
+#include "engine/text/byte_hash.h"
 #include "engine/text/text.h"
 #include "platform/file_at_random.h"
 #include "platform/file_errors.h"
@@ -27,12 +28,9 @@ constexpr std::uint16_t kZip64Field = 0x0001;
 constexpr std::uint16_t kUnicodePathField = 0x7075;
 constexpr std::uint32_t kInZip64Field = 0xffffffff;
 
+// The `width`-byte little-endian number at `at` in `bytes`.
 std::uint64_t Little(std::string_view bytes, std::size_t at, std::size_t width) {
-    std::uint64_t value = 0;
-    for (std::size_t i = width; i-- > 0;) {
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    }
-    return value;
+    return byte_hash::LittleEndianWord(bytes.data() + at, width);
 }
 
 struct Directory {

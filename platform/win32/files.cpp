@@ -419,16 +419,24 @@ Naming WriteNewAs(const CandidateName& candidate, const FileContent& content,
     return Naming::NameTaken;
 }
 
+// Whether a file stands at `path` for a preset to replace; throws FileCreateError when a folder
+// or a read-only file stands there, which a preset may not replace.
+bool FileToReplaceAt(const std::string& path) {
+    const DWORD existing = GetFileAttributesW(SystemPath(path).c_str());
+    if (existing == INVALID_FILE_ATTRIBUTES) {
+        return false;
+    }
+    if ((existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+        throw FileCreateError(FullPathOf(path), SystemErrorText(ERROR_ACCESS_DENIED));
+    }
+    return true;
+}
+
 } // namespace
 
 FileIdentity WriteWholeFile(const std::string& path, const FileContent& content) {
     ThrowIfInterrupted();
-    const DWORD existing = GetFileAttributesW(SystemPath(path).c_str());
-    if (existing != INVALID_FILE_ATTRIBUTES &&
-        (existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
-        throw FileCreateError(FullPathOf(path), SystemErrorText(ERROR_ACCESS_DENIED));
-    }
-    const bool replacing = existing != INVALID_FILE_ATTRIBUTES;
+    const bool replacing = FileToReplaceAt(path);
     if (WriteAs<PendingFile>(path, content, replacing) == Naming::Unnamed) {
         WriteAs<RenamedFile>(path, content, replacing);
     }
@@ -648,12 +656,8 @@ ReplacementGroup::Staged ReplacementGroup::Stage(const HeldFolder& folder, const
                                                  const FileContent& content) {
     ThrowIfInterrupted();
     const std::string path = folder.PathOf(name);
-    const DWORD existing = GetFileAttributesW(SystemPath(path).c_str());
-    if (existing == INVALID_FILE_ATTRIBUTES) {
+    if (!FileToReplaceAt(path)) {
         return {WriteWholeFile(path, content), false};
-    }
-    if ((existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
-        throw FileCreateError(FullPathOf(path), SystemErrorText(ERROR_ACCESS_DENIED));
     }
     auto file = std::make_unique<PendingFile>(path);
     file->Write(content, false);
