@@ -9,6 +9,7 @@
 #include "platform/interruption.h"
 #include "presets/archive_reader.h"
 #include "presets/preset_batch.h"
+#include "presets/preset_direction.h"
 #include "presets/preset_packs.h"
 #include "presets/preset_reader.h"
 
@@ -118,29 +119,17 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
         return kExitUsage;
     }
     // In the order Windows lists a folder, on every system.
-    const auto gatherOptions = [&options](Output output) {
-        return GatherOptions{.archiveCodePage = options.codePage,
-                             .recursive = options.recursive,
-                             .presetExtension = SourceExtension(output),
-                             .inNameOrder = true};
-    };
-    GatheredPresets gathered = GatherPresets(options.inputs, gatherOptions(options.output));
-    // Without --flavour, inputs that hold Camera Raw presets and no Lightroom ones go back to
-    // .lrtemplate.
+    const DirectedPresets directed = GatherPresetsToConvert(
+        options.inputs,
+        {.archiveCodePage = options.codePage, .recursive = options.recursive, .inNameOrder = true},
+        options.output, options.outputGiven);
     ConvertOptions followed = options;
-    if (!options.outputGiven &&
-        !AnyPresetToRead(gathered.presets, SourceExtension(options.output))) {
-        GatheredPresets xmp = GatherPresets(options.inputs, gatherOptions(Output::Lrtemplate));
-        if (!xmp.presets.empty()) {
-            gathered = std::move(xmp);
-            followed.output = Output::Lrtemplate;
-            if (!options.quiet && !options.json) {
-                err << "morvane-cli: Camera Raw presets (.xmp) given: converting them back to "
-                       "Lightroom's .lrtemplate (--flavour lrtemplate)\n";
-            }
-        }
+    followed.output = directed.output;
+    if (directed.turnedBack && !options.quiet && !options.json) {
+        err << "morvane-cli: Camera Raw presets (.xmp) given: converting them back to "
+               "Lightroom's .lrtemplate (--flavour lrtemplate)\n";
     }
-    return ConvertGathered(followed, gathered, out, err);
+    return ConvertGathered(followed, directed.gathered, out, err);
 }
 
 namespace {

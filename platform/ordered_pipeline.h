@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/interruption.h"
+#include "platform/threads.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -26,7 +27,9 @@ namespace morvane {
 //
 // With one thread, the items are also worked on in order, one after the other: that is how
 // work that must keep its order (reading one archive, writing one file) is done behind the
-// caller's back.
+// caller's back. With none (asked for, or where a program cannot start threads: a page's
+// WebAssembly), each item is worked on by `Take`, on the caller's thread: the same results, in
+// the same order, without the work ahead.
 //
 // A thread that has to wait sleeps until the other side is a few items further on, not one:
 // waking a thread costs a system call and a switch of the processor, which for small items can
@@ -36,13 +39,14 @@ namespace morvane {
 // are made from one thread (the caller's).
 template <typename In, typename Out> class OrderedPipeline {
 public:
+    // `threads`: how many to start; none where the program cannot start threads.
     OrderedPipeline(std::size_t threads, std::size_t capacity, std::function<Out(In)> work,
                     std::function<std::size_t(const Out&)> weigh = {},
                     std::size_t weightCapacity = 0)
         : work_(std::move(work)), weigh_(std::move(weigh)), capacity_(capacity < 1 ? 1 : capacity),
           weightCapacity_(weightCapacity),
           wakeAfter_(std::clamp<std::size_t>(capacity_ / 2, 1, 4)) {
-        threads_.reserve(threads < 1 ? 1 : threads);
+        threads_.reserve(kThreadsCanStart ? threads : 0);
         while (threads_.size() < threads_.capacity()) {
             threads_.emplace_back([this] { Work(); });
         }
@@ -88,6 +92,9 @@ public:
     // The result of the oldest item in, once it is done; throws what its work threw. Only when
     // the pipeline is not empty.
     Out Take() {
+        if (threads_.empty()) {
+            return TakeWorkedHere();
+        }
         std::unique_lock lock(mutex_);
         if (!slots_.front().done) {
             takerWaiting_ = true;
@@ -118,6 +125,15 @@ private:
         std::size_t weight;
         bool done;
     };
+
+    // Without threads: the oldest item, worked on now.
+    Out TakeWorkedHere() {
+        Slot slot = std::move(slots_.front());
+        slots_.pop_front();
+        ++taken_;
+        ++begun_;
+        return work_(std::move(*slot.item));
+    }
 
     // The items pushed and not begun.
     std::size_t Unbegun() const { return taken_ + slots_.size() - begun_; }

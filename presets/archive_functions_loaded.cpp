@@ -4,10 +4,8 @@
 #include "archive_library.h"
 #include "presets/archive_functions.h"
 
-#include <clocale>
 #include <cstring>
 #include <dlfcn.h>
-#include <locale.h>
 
 namespace morvane {
 namespace {
@@ -71,34 +69,6 @@ ArchiveFunctions OpenArchiveLibrary() {
 const ArchiveFunctions& TheArchiveFunctions() {
     static const ArchiveFunctions functions = OpenArchiveLibrary();
     return functions;
-}
-
-int OpenArchivePath(const ArchiveFunctions& functions, archive* reader, const std::string& path) {
-    return functions.openFilename(reader, path.c_str(), std::size_t{1} << 16);
-}
-
-std::optional<std::string> MemberName(const ArchiveFunctions& functions, archive_entry* entry) {
-    const char* name = functions.entryPathnameUtf8(entry);
-    if (name == nullptr) {
-        name = functions.entryPathname(entry);
-    }
-    return name != nullptr ? std::optional<std::string>(name) : std::nullopt;
-}
-
-// The library turns member names into the current locale's encoding: UTF-8 holds every name.
-MemberNamesInUtf8::MemberNamesInUtf8() {
-    const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
-    if (utf8 != nullptr) {
-        utf8_ = utf8;
-        previous_ = uselocale(utf8);
-    }
-}
-
-MemberNamesInUtf8::~MemberNamesInUtf8() {
-    if (utf8_ != nullptr) {
-        uselocale(static_cast<locale_t>(previous_));
-        freelocale(static_cast<locale_t>(utf8_));
-    }
 }
 
 } // namespace morvane

@@ -3,8 +3,7 @@
 # own source package, with the LZMA library (liblzma, for 7z and .tar.xz) from Debian's xz-utils
 # source the same way and zlib (for zip) from Debian's MinGW-w64 package; and the XML parser
 # (expat, which reads .xmp presets) from Debian's expat source. Debian ships no Windows build
-# of any of them. The source comes through apt like any Debian package: a list of source
-# entries of our own, handed to apt-get by its options, so the machine's lists stay untouched.
+# of any of them (scripts/fetch-debian-source.sh fetches the sources).
 # Installs into build-mingw/archive (lib/libarchive.a, lib/liblzma.a, lib/libexpat.a and their
 # headers); does nothing when that is already built.
 # Usage: scripts/build-windows-archive.sh
@@ -18,30 +17,7 @@ if [ -f "$prefix/lib/libarchive.a" ] && [ -f "$prefix/lib/liblzma.a" ] &&
 fi
 
 rm -rf "$work"
-mkdir -p "$work/lists/partial" "$work/cache/archives/partial"
-# The release the machine runs (bookworm, trixie, jammy...), from the same mirror.
-. /etc/os-release
-suite=${VERSION_CODENAME:?the release has no code name in /etc/os-release}
-if [ "${ID:-}" = ubuntu ]; then
-    mirror=http://archive.ubuntu.com/ubuntu
-    components="main universe"
-else
-    mirror=http://deb.debian.org/debian
-    components=main
-fi
-echo "deb-src $mirror $suite $components" >"$work/sources.list"
-apt_options=(-o Dir::Etc::SourceList="$work/sources.list" -o Dir::Etc::SourceParts=/dev/null
-    -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache"
-    -o APT::Sandbox::User=root -o Debug::NoLocking=1)
-echo "Fetching the Debian sources of the archive, LZMA and XML libraries ($suite)..."
-apt-get "${apt_options[@]}" -qq update
-(cd "$work" && apt-get "${apt_options[@]}" -qq source --download-only libarchive xz-utils expat \
-    >/dev/null)
-# apt has checked the files against the release's signed index; dpkg-source's own check of the
-# maintainer's signature needs a keyring this machine need not have.
-dpkg-source -x "$work"/libarchive_*.dsc "$work/libarchive" >/dev/null 2>&1
-dpkg-source -x "$work"/xz-utils_*.dsc "$work/xz-utils" >/dev/null 2>&1
-dpkg-source -x "$work"/expat_*.dsc "$work/expat" >/dev/null 2>&1
+scripts/fetch-debian-source.sh "$work" libarchive xz-utils expat
 
 # The generated files are used as shipped: the autotools never run again.
 make_options=(ACLOCAL=true AUTOCONF=true AUTOHEADER=true AUTOMAKE=true)

@@ -1,6 +1,7 @@
 #include "engine/lrtemplate/lua51_limits.h"
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 namespace morvane {
@@ -119,7 +120,10 @@ private:
     struct Entry {
         LuaTextValue::Kind kind;
         std::string_view text;
-        auto operator<=>(const Entry&) const = default;
+        bool operator==(const Entry&) const = default;
+        bool operator<(const Entry& other) const {
+            return std::tie(kind, text) < std::tie(other.kind, other.text);
+        }
     };
 
     // Every constant asked for, as often as asked; the first 256 different ones, in order.

@@ -1,5 +1,7 @@
 #include "engine/lrtemplate/xmp_values.h"
 
+#include "engine/text/number_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -41,17 +43,8 @@ bool IsDecimalNumber(std::string_view text) {
     return at == text.size();
 }
 
-template <typename Number> std::string Shortest(Number number) {
-    char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, number);
-    return std::string(buffer, written.ptr);
-}
-
 std::string SixDecimals(double number) {
-    char buffer[400];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed, 6);
-    return std::string(buffer, written.ptr);
+    return FixedText(number, 6);
 }
 
 bool EndsWith(std::string_view name, std::string_view end) {
@@ -66,7 +59,7 @@ std::optional<std::string> LuaNumberText(std::string_view text, NumberPrecision 
     }
     const std::string_view digits = text.front() == '+' ? text.substr(1) : text;
     double value = 0;
-    const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    const auto read = ReadDouble(digits, value);
     if (read.ec != std::errc() || !std::isfinite(value)) {
         return std::nullopt;
     }
@@ -80,10 +73,10 @@ std::optional<std::string> LuaNumberText(std::string_view text, NumberPrecision 
         const auto single = static_cast<float>(value);
         // Only where the single-precision number is what the text says, to its six decimals.
         if (SixDecimals(static_cast<double>(single)) == SixDecimals(value)) {
-            return Shortest(single);
+            return ShortestText(single);
         }
     }
-    return Shortest(value);
+    return ShortestText(value);
 }
 
 std::optional<bool> BooleanOf(std::string_view text) {

@@ -1,6 +1,7 @@
 #include "engine/lua/lua_document.h"
 
 #include "engine/lua/lua_characters.h"
+#include "engine/text/number_text.h"
 
 #include <charconv>
 
@@ -19,7 +20,7 @@ double NumberValue(std::string_view written) {
             value = value * 16 + lua::HexValue(c);
         }
     } else {
-        std::from_chars(written.data(), written.data() + written.size(), value);
+        ReadDouble(written, value);
     }
     return negative ? -value : value;
 }
@@ -48,8 +49,9 @@ std::optional<LuaValue> LuaValue::Find(std::string_view name) const {
 
 void LuaDocument::Grow() {
     const auto chunk = static_cast<std::uint32_t>(chunks_.size());
+    // Left unset, as every node is written before it is read.
     chunks_.push_back(
-        std::make_unique_for_overwrite<Node[]>(std::size_t{1} << (kFirstChunkBits + chunk)));
+        std::unique_ptr<Node[]>(new Node[std::size_t{1} << (kFirstChunkBits + chunk)]));
     firstChunk_ = chunks_.front().get();
     capacity_ = ChunkStart(chunk + 1);
 }

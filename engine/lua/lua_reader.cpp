@@ -3,6 +3,7 @@
 #include "engine/lua/lua_characters.h"
 #include "engine/lua/lua_escape.h"
 #include "engine/lua/name_run.h"
+#include "engine/text/number_text.h"
 
 #include <algorithm>
 #include <array>
@@ -294,8 +295,7 @@ private:
             if (exponent || digits > 300) {
                 const std::string_view written = text_.substr(start, at_ - start);
                 double number = 0;
-                const auto [end, error] =
-                    std::from_chars(written.data(), written.data() + written.size(), number);
+                const auto [end, error] = ReadDouble(written, number);
                 if (error != std::errc() || end != written.data() + written.size()) {
                     Fail("malformed number");
                 }

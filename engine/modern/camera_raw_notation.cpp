@@ -1,6 +1,7 @@
 #include "engine/modern/camera_raw_notation.h"
 
 #include "engine/modern/name_set.h"
+#include "engine/text/number_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -118,10 +119,7 @@ int DecimalsOf(std::string_view key) {
 
 // `number` (below 10^15) with `decimals` digits after the point, "-0.00" written "0.00".
 std::string_view FixedNumber(double number, int decimals, std::string& scratch) {
-    char buffer[64];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed, decimals);
-    scratch.assign(buffer, written.ptr);
+    scratch = FixedText(number, decimals);
     if (scratch.front() == '-' && scratch.find_first_not_of("-0.") == std::string::npos) {
         scratch.erase(0, 1);
     }

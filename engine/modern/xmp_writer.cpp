@@ -1,6 +1,7 @@
 #include "engine/modern/xmp_writer.h"
 
 #include "engine/modern/camera_raw_notation.h"
+#include "engine/text/number_text.h"
 #include "engine/text/xml_value.h"
 
 #include <algorithm>
@@ -41,16 +42,13 @@ void AppendDab(std::string& out, std::string_view dab) {
         out += first ? "" : " ";
         first = false;
         double value = 0;
-        const auto [stop, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-        char buffer[64];
+        const auto [stop, error] = ReadDouble(part, value);
         if (error != std::errc() || stop != part.data() + part.size() || !std::isfinite(value) ||
             std::fabs(value) >= 1e15) {
             AppendEscapedXmlText(out, part);
             continue;
         }
-        const auto written =
-            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
-        out.append(buffer, written.ptr);
+        out += FixedText(value, 6);
     }
 }
 

@@ -334,6 +334,7 @@ private:
 
     // Moves the temporary file to `name` unless something stands there.
     bool MoveTemporaryAs(const std::string& name) const {
+#if defined(__linux__)
         if (::renameat2(folder_, temporaryName_.c_str(), folder_, name.c_str(), RENAME_NOREPLACE) ==
             0) {
             return true;
@@ -341,6 +342,16 @@ private:
         if (errno != EINVAL && errno != ENOSYS) {
             return false;
         }
+#elif defined(__EMSCRIPTEN__)
+        // The page's file system lives in its own memory, which no other program reaches, and
+        // has no links: nothing can come between the look and the rename.
+        struct stat existing {};
+        if (::fstatat(folder_, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+            errno = EEXIST;
+            return false;
+        }
+        return ::renameat(folder_, temporaryName_.c_str(), folder_, name.c_str()) == 0;
+#endif
         // The file system cannot refuse to replace in a rename: a second link can.
         if (::linkat(folder_, temporaryName_.c_str(), folder_, name.c_str(), 0) != 0) {
             return false;

@@ -3,6 +3,7 @@
 // when the pipeline goes away early.
 #include "platform/ordered_pipeline.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -24,7 +25,9 @@ std::string SlowlyNamed(int item) {
 }
 
 TEST(OrderedPipeline, GivesResultsInOrderWithinItsCapacity) {
-    for (const std::size_t threads : {std::size_t{1}, std::size_t{2}, std::size_t{4}}) {
+    // No thread: the items are worked on by the taker, one at a time.
+    for (const std::size_t threads :
+         {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{4}}) {
         std::atomic<int> inWork{0};
         std::atomic<int> mostInWork{0};
         OrderedPipeline<int, std::string> pipeline(threads, 3, [&](int item) {
@@ -44,7 +47,7 @@ TEST(OrderedPipeline, GivesResultsInOrderWithinItsCapacity) {
             ASSERT_EQ(pipeline.Take(), std::to_string(taken)) << threads << " threads";
         }
         EXPECT_TRUE(pipeline.Empty());
-        EXPECT_LE(mostInWork.load(), static_cast<int>(std::min<std::size_t>(threads, 3)));
+        EXPECT_LE(mostInWork.load(), static_cast<int>(std::clamp<std::size_t>(threads, 1, 3)));
     }
 }
 
@@ -70,29 +73,31 @@ TEST(OrderedPipeline, WeighedResultsBoundWhatWaits) {
 }
 
 TEST(OrderedPipeline, AFailureComesWithItsOwnItemAndTheOthersGoOn) {
-    OrderedPipeline<int, int> pipeline(2, 8, [](int item) {
-        if (item == 3) {
-            throw std::runtime_error("item 3 is broken");
+    for (const std::size_t threads : {std::size_t{0}, std::size_t{2}}) {
+        OrderedPipeline<int, int> pipeline(threads, 8, [](int item) {
+            if (item == 3) {
+                throw std::runtime_error("item 3 is broken");
+            }
+            return item * 10;
+        });
+        for (int item = 0; item < 6; ++item) {
+            pipeline.Push(item);
         }
-        return item * 10;
-    });
-    for (int item = 0; item < 6; ++item) {
-        pipeline.Push(item);
-    }
-    for (int item = 0; item < 6; ++item) {
-        if (item == 3) {
-            EXPECT_THROW(
-                {
-                    try {
-                        pipeline.Take();
-                    } catch (const std::runtime_error& error) {
-                        EXPECT_STREQ(error.what(), "item 3 is broken");
-                        throw;
-                    }
-                },
-                std::runtime_error);
-        } else {
-            EXPECT_EQ(pipeline.Take(), item * 10);
+        for (int item = 0; item < 6; ++item) {
+            if (item == 3) {
+                EXPECT_THROW(
+                    {
+                        try {
+                            pipeline.Take();
+                        } catch (const std::runtime_error& error) {
+                            EXPECT_STREQ(error.what(), "item 3 is broken");
+                            throw;
+                        }
+                    },
+                    std::runtime_error);
+            } else {
+                EXPECT_EQ(pipeline.Take(), item * 10);
+            }
         }
     }
 }
