@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The project's own builds treat every compiler warning as an error (a plain CMake build does not).
 STRICT = -DMORVANE_WARNINGS_AS_ERRORS=ON
 
-.PHONY: all deps configure build test test-sanitize test-thread test-windows package package-windows demo screenshot screenshot-windows format format-check bench bench-build fuzz clean
+.PHONY: all deps configure build test test-sanitize test-thread test-windows web test-web package package-windows package-web demo screenshot screenshot-windows screenshot-web format format-check bench bench-build fuzz clean
 
 all: build
 
@@ -41,6 +41,22 @@ test-thread: deps
 test-windows:
 	@scripts/test-windows.sh
 
+# The page (build-web/page/index.html): the engine in WebAssembly, converting in the browser.
+web:
+	@scripts/build-web.sh
+
+# The page driven in headless Chromium as a user would, its outputs held to the command line's.
+test-web: build web
+	node tests/web/test-web.mjs build-web/page $(BUILD_DIR)/cli/morvane-cli
+
+# morvane-web-VERSION.zip in build-web: the page's folder, to open or to put on any web host.
+package-web: web
+	@scripts/package-web.sh
+
+# Renders docs/web-page.png: the page after converting the examples and a generated pack.
+screenshot-web: build web
+	node tests/web/test-web.mjs build-web/page $(BUILD_DIR)/cli/morvane-cli docs/web-page.png
+
 # Release packages: a .deb and a .tar.gz in build-package, checked by unpacking the .deb.
 package:
 	@scripts/package.sh
@@ -60,7 +76,8 @@ format-check:
 	scripts/check-layers.sh
 
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize build-thread build-fuzz build-bench build-package build-mingw demo-out
+	rm -rf $(BUILD_DIR) build-sanitize build-thread build-fuzz build-bench build-package build-mingw \
+	    build-web demo-out
 
 screenshot: build
 	$(BUILD_DIR)/tests/morvane_screenshot examples docs/window.png docs/window-batch.png \

@@ -4,13 +4,28 @@
 #include "presets/archive_functions.h"
 
 namespace morvane {
+namespace {
+
+// The formats packs come in that the page's library can read: zip (deflated by zlib), and tar
+// (gzipped). 7z and xz need LZMA, which the page leaves out; RAR, CAB, LHA, ISO images and
+// the rest would add a third to the module's size for packs nobody makes.
+int ReadPackFormats(archive* reader) {
+    archive_read_support_format_zip(reader);
+    return archive_read_support_format_tar(reader);
+}
+
+int ReadPackFilters(archive* reader) {
+    return archive_read_support_filter_gzip(reader);
+}
+
+} // namespace
 
 const ArchiveFunctions& TheArchiveFunctions() {
     static const ArchiveFunctions functions{
         .readNew = archive_read_new,
         .readFree = archive_read_free,
-        .supportFilterAll = archive_read_support_filter_all,
-        .supportFormatAll = archive_read_support_format_all,
+        .supportFilterAll = ReadPackFilters,
+        .supportFormatAll = ReadPackFormats,
         .setOptions = archive_read_set_options,
         .nextHeader = archive_read_next_header,
         .readData = archive_read_data,

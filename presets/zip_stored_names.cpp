@@ -103,9 +103,9 @@ std::optional<Member> NextMember(std::string_view& rest, std::uint64_t shift) {
     std::uint64_t size = Little(rest, 24, 4);
     const std::uint64_t compressedSize = Little(rest, 20, 4);
     std::uint64_t place = Little(rest, 42, 4);
-    const std::size_t nameLength = Little(rest, 28, 2);
-    const std::size_t extraLength = Little(rest, 30, 2);
-    const std::size_t commentLength = Little(rest, 32, 2);
+    const auto nameLength = static_cast<std::size_t>(Little(rest, 28, 2));
+    const auto extraLength = static_cast<std::size_t>(Little(rest, 30, 2));
+    const auto commentLength = static_cast<std::size_t>(Little(rest, 32, 2));
     const std::size_t whole = kMemberSize + nameLength + extraLength + commentLength;
     if (rest.size() < whole) {
         return std::nullopt;
@@ -115,7 +115,8 @@ std::optional<Member> NextMember(std::string_view& rest, std::uint64_t shift) {
     bool unicodePath = false;
     while (extra.size() >= 4) {
         const auto field = static_cast<std::uint16_t>(Little(extra, 0, 2));
-        const std::size_t length = std::min<std::size_t>(Little(extra, 2, 2), extra.size() - 4);
+        const std::size_t length =
+            std::min(static_cast<std::size_t>(Little(extra, 2, 2)), extra.size() - 4);
         std::string_view data = extra.substr(4, length);
         if (field == kUnicodePathField) {
             unicodePath = true;

@@ -4,10 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 failed=0
-# forbid LAYER PATTERN WHY: no source file of LAYER includes a header matching PATTERN.
+# forbid LAYER PATTERN WHY: no source file of LAYER includes a header matching PATTERN, which
+# closes the group it is put in ("a|b)/" for a header under a/ or b/).
 forbid() {
     local found
-    found=$(git ls-files "$1" | grep -E '\.(h|cpp)$' | xargs grep -lE "#include \"($2)" || true)
+    found=$(git ls-files "$1" | grep -E '\.(h|cpp)$' | xargs grep -lE "#include \"($2" || true)
     if [[ -n $found ]]; then
         echo "$3:" $found
         failed=1
@@ -16,12 +17,14 @@ forbid() {
 forbid platform 'engine|presets|cli|ui)/' "platform includes a layer above it"
 forbid engine 'platform|presets|cli|ui)/' "the engine includes a layer above it"
 forbid presets 'cli|ui)/' "presets includes a layer above it"
-forbid cli 'ui)/' "the command line includes the window"
+forbid cli 'ui|web)/' "the command line includes the window or the page"
+forbid ui 'cli|web)/' "the window includes the command line or the page"
+forbid web 'cli|ui)/' "the page includes the command line or the window"
 # The engine's public face is engine/*.h and engine/text/; its inner folders are its own.
-for layer in platform presets cli ui; do
+for layer in platform presets cli ui web; do
     forbid "$layer" 'engine/(lua|modern|templates|xmp|lrtemplate))/' "$layer includes the engine's inner headers"
 done
-threads=$(git ls-files engine presets cli platform ui | grep -E '\.(h|cpp)$' |
+threads=$(git ls-files engine presets cli platform ui web | grep -E '\.(h|cpp)$' |
     xargs grep -lE "std::thread|std::jthread|std::async|condition_variable|CreateThread|_beginthread|QThread" || true)
 if [[ $threads != "platform/ordered_pipeline.h" ]]; then
     echo "threads are started outside platform/ordered_pipeline.h:" $threads
@@ -43,7 +46,7 @@ if [[ -n $found ]]; then
 fi
 # Presets are converted and written by the one batch (presets/preset_batch.h), never by the
 # front ends themselves.
-found=$(git ls-files cli ui | grep -E '\.(h|cpp)$' |
+found=$(git ls-files cli ui web | grep -E '\.(h|cpp)$' |
     xargs grep -lE '\b(ConvertPresetFile|WriteConvertedPreset|ReadPresetForConversion|WriteWholeFile|WriteNewFile)\(' || true)
 if [[ -n $found ]]; then
     echo "a front end converts or writes presets outside the batch:" $found

@@ -19,6 +19,13 @@ if [ "${1:-}" = "--windows" ]; then
         libz-mingw-w64-dev dpkg-dev xz-utils python3 libarchive-tools)
 fi
 
+# --web adds what the page's build (emscripten, Node.js and npm for its packages) and its test
+# in a headless browser need.
+if [ "${1:-}" = "--web" ]; then
+    packages+=(emscripten nodejs chromium dpkg-dev xz-utils bzip2)
+    command -v npm >/dev/null || packages+=(npm)
+fi
+
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

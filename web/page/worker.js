@@ -1,0 +1,111 @@
+// The page's worker: it puts the files the user chose into the engine's own file system, runs
+// the batch over them, and zips what the batch wrote. The engine tells the page what became of
+// each preset as it goes; the page stays responsive, for all of this runs here.
+'use strict';
+
+const inputFolder = '/in';
+const outputFolder = '/out';
+
+let engine = null;
+
+// The engine's WebAssembly travels gzipped in base64 (morvaneEngineWasm), so that the page
+// opened from a file needs to fetch nothing; the browser inflates it.
+async function startEngine() {
+  const packed = Uint8Array.from(atob(morvaneEngineWasm), (c) => c.charCodeAt(0));
+  const inflated = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+  const wasmBinary = await new Response(inflated).arrayBuffer();
+  return MorvaneEngine({
+    wasmBinary,
+    tell: (kind, json) => postMessage({ kind, event: JSON.parse(json) }),
+    print: () => {},
+    printErr: () => {},
+  });
+}
+
+function removeTree(fs, path) {
+  if (!fs.analyzePath(path).exists) {
+    return;
+  }
+  for (const name of fs.readdir(path)) {
+    if (name === '.' || name === '..') {
+      continue;
+    }
+    const child = `${path}/${name}`;
+    if (fs.isDir(fs.stat(child).mode)) {
+      removeTree(fs, child);
+    } else {
+      fs.unlink(child);
+    }
+  }
+  fs.rmdir(path);
+}
+
+// Writes `bytes` at `path` under the input folder, making its folders.
+function stage(fs, path, bytes) {
+  let folder = inputFolder;
+  const parts = path.split('/');
+  for (const part of parts.slice(0, -1)) {
+    folder += `/${part}`;
+    if (!fs.analyzePath(folder).exists) {
+      fs.mkdir(folder);
+    }
+  }
+  fs.writeFile(`${folder}/${parts[parts.length - 1]}`, bytes);
+}
+
+// Every file under `folder`, by its path relative to it, in the order the folders list them.
+function filesUnder(fs, folder, prefix = '', found = []) {
+  for (const name of fs.readdir(folder).sort()) {
+    if (name === '.' || name === '..') {
+      continue;
+    }
+    const path = `${folder}/${name}`;
+    if (fs.isDir(fs.stat(path).mode)) {
+      filesUnder(fs, path, `${prefix}${name}/`, found);
+    } else {
+      found.push([`${prefix}${name}`, fs.readFile(path)]);
+    }
+  }
+  return found;
+}
+
+// A request: { files: [{ path, bytes }], inputs: [path], flavour }. The answer, after the
+// engine's own events: { kind: 'written', files: [path], zip, single }. A request of nothing
+// ({}) only starts the engine, as the page does when it opens, so that the first conversion
+// does not wait for it.
+onmessage = async ({ data }) => {
+  try {
+    engine = engine || (await startEngine());
+    if (!data.files) {
+      return;
+    }
+    const fs = engine.FS;
+    // What the last run staged and wrote goes; the folder it ran in can go only once left.
+    fs.chdir('/');
+    removeTree(fs, inputFolder);
+    removeTree(fs, outputFolder);
+    fs.mkdir(inputFolder);
+    fs.mkdir(outputFolder);
+    for (const { path, bytes } of data.files) {
+      stage(fs, path, new Uint8Array(bytes));
+    }
+    // The inputs are named as the user chose them, relative to the folder that holds them.
+    fs.chdir(inputFolder);
+    engine.ccall('morvane_convert', null, ['string'], [
+      JSON.stringify({ inputs: data.inputs, flavour: data.flavour, destination: outputFolder }),
+    ]);
+    const written = filesUnder(fs, outputFolder);
+    // Stored, not deflated: presets are small, the zip never leaves the computer, and deflating
+    // in JavaScript would take longer than the conversion.
+    const entries = Object.fromEntries(written.map(([path, bytes]) => [path, [bytes, { level: 0 }]]));
+    const zip = written.length > 0 ? fflate.zipSync(entries) : null;
+    const single = written.length === 1 ? written[0][1] : null;
+    const transfer = [zip, single].filter((part) => part !== null).map((part) => part.buffer);
+    postMessage(
+      { kind: 'written', event: { files: written.map(([path]) => path), zip, single } },
+      transfer.filter((buffer, index) => transfer.indexOf(buffer) === index),
+    );
+  } catch (error) {
+    postMessage({ kind: 'stopped', event: { reason: { en: String(error), zh: String(error) } } });
+  }
+};
