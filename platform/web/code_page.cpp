@@ -11,8 +11,8 @@ namespace {
 // closing zero); the bytes written, or -1 when they are no GBK or do not fit.
 EM_JS(int, DecodeGbk, (const char* bytes, int size, char* out, int room), {
     try {
-        const text = new TextDecoder('gbk', {fatal : true})
-                         .decode(HEAPU8.subarray(bytes, bytes + size));
+        const text =
+            new TextDecoder('gbk', {fatal : true}).decode(HEAPU8.subarray(bytes, bytes + size));
         const written = stringToUTF8(text, out, room);
         return lengthBytesUTF8(text) < room ? written : -1;
     } catch (error) {
