@@ -93,6 +93,8 @@ async function runPage(browser, work, choices, flavour, requests) {
     await page.setInputFiles(statSync(path).isDirectory() ? '#choose-folder' : '#choose-files', path);
   }
   await page.check(`input[name=flavour][value=${flavour}]`);
+  // The converter starts and warms up as the page opens, while a user chooses presets.
+  await page.waitForSelector('body[data-engine=ready]', { state: 'attached', timeout: 60000 });
   const started = Date.now();
   await page.click('#convert');
   await page.waitForSelector('#download-zip, #status:has-text("stopped")', { timeout: 300000 });

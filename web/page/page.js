@@ -137,6 +137,10 @@ function inBoth(message) {
 }
 
 function heard(kind, event) {
+  if (kind === 'ready') {
+    document.body.dataset.engine = 'ready';
+    return;
+  }
   if (run === null) {
     return;
   }

@@ -7,6 +7,30 @@ const inputFolder = '/in';
 const outputFolder = '/out';
 
 let engine = null;
+// While the engine warms up, what it tells is for no one.
+let warming = false;
+
+// A small develop preset, converted a few hundred times when the page opens: WebAssembly runs
+// its first calls with quickly made code, and makes the code that runs often faster in the
+// background; warmed this way, the user's own batch runs at full speed from its first preset.
+const warmUpPreset = `s = {
+\ttitle = "Warm-up",
+\ttype = "Develop",
+\tvalue = {
+\t\tsettings = {
+\t\t\tClarity = 15,
+\t\t\tContrast = 20,
+\t\t\tExposure = 0.25,
+\t\t\tProcessVersion = "5.7",
+\t\t\tTemperature = 6350,
+\t\t\tToneCurve = { 0, 0, 64, 56, 128, 128, 192, 200, 255, 255 },
+\t\t\tWhiteBalance = "Custom",
+\t\t},
+\t\tuuid = "0B6F4E52-3C1D-4F2A-9E8B-7A6C5D4E3F21",
+\t},
+\tversion = 0,
+}
+`;
 
 // The engine's WebAssembly travels gzipped in base64 (morvaneEngineWasm), so that the page
 // opened from a file needs to fetch nothing; the browser inflates it.
@@ -16,7 +40,7 @@ async function startEngine() {
   const wasmBinary = await new Response(inflated).arrayBuffer();
   return MorvaneEngine({
     wasmBinary,
-    tell: (kind, json) => postMessage({ kind, event: JSON.parse(json) }),
+    tell: (kind, json) => warming || postMessage({ kind, event: JSON.parse(json) }),
     print: () => {},
     printErr: () => {},
   });
@@ -69,13 +93,36 @@ function filesUnder(fs, folder, prefix = '', found = []) {
   return found;
 }
 
+function warmUp(started) {
+  const fs = started.FS;
+  fs.mkdir('/warm-up');
+  fs.mkdir('/warm-up/in');
+  fs.mkdir('/warm-up/out');
+  for (let index = 0; index < 400; ++index) {
+    fs.writeFile(`/warm-up/in/${index}.lrtemplate`, warmUpPreset);
+  }
+  warming = true;
+  try {
+    started.ccall('morvane_convert', null, ['string'], [
+      JSON.stringify({ inputs: ['/warm-up/in'], flavour: 'modern', destination: '/warm-up/out' }),
+    ]);
+  } finally {
+    warming = false;
+    removeTree(fs, '/warm-up');
+  }
+}
+
 // A request: { files: [{ path, bytes }], inputs: [path], flavour }. The answer, after the
 // engine's own events: { kind: 'written', files: [path], zip, single }. A request of nothing
 // ({}) only starts the engine, as the page does when it opens, so that the first conversion
 // does not wait for it.
 onmessage = async ({ data }) => {
   try {
-    engine = engine || (await startEngine());
+    if (engine === null) {
+      engine = await startEngine();
+      warmUp(engine);
+      postMessage({ kind: 'ready', event: {} });
+    }
     if (!data.files) {
       return;
     }
