@@ -154,7 +154,8 @@ function heard(kind, event) {
       run.results.push(event);
       break;
     case 'warned':
-      run.warnings.push(event);
+      // Told before the preset's own result, and shown with it.
+      run.warnings.set(event.source, [...(run.warnings.get(event.source) || []), event.warning]);
       break;
     case 'finished':
       run.counts = event;
@@ -198,6 +199,12 @@ function row(result) {
     reason.className = 'reason';
     reason.textContent = inBoth(result.reason);
     outcome.append(reason);
+  }
+  for (const warning of run.warnings.get(result.source) || []) {
+    const warned = document.createElement('small');
+    warned.className = 'warning';
+    warned.textContent = inBoth(warning);
+    outcome.append(warned);
   }
   for (const item of result.leftBehind || []) {
     const left = document.createElement('small');
@@ -289,14 +296,13 @@ function showDownloads() {
   }
 }
 
-$('convert').addEventListener('click', async () => {
-  run = { total: 0, results: [], warnings: [], failures: [], counts: null, written: null,
+$('convert').addEventListener('click', () => {
+  run = { total: 0, results: [], warnings: new Map(), failures: [], counts: null, written: null,
     stoppedBy: null, turnedBack: false, finished: false, started: false, cancelled: false };
   $('results').tBodies[0].replaceChildren();
   showRun();
-  const files = await Promise.all([...chosen.files].map(async ([path, file]) => ({
-    path, bytes: await file.arrayBuffer(),
-  })));
+  // The files go to the worker as they are; it reads them.
+  const files = [...chosen.files].map(([path, file]) => ({ path, file }));
   worker = worker || startWorker();
   run.started = true;
   showRun();
@@ -304,7 +310,7 @@ $('convert').addEventListener('click', async () => {
     files,
     inputs: [...chosen.inputs],
     flavour: document.querySelector('input[name=flavour]:checked').value,
-  }, files.map(({ bytes }) => bytes));
+  });
 });
 
 // The engine runs to the end of a batch once begun: stopping ends its worker, and what it

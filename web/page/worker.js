@@ -64,14 +64,18 @@ function removeTree(fs, path) {
   fs.rmdir(path);
 }
 
-// Writes `bytes` at `path` under the input folder, making its folders.
-function stage(fs, path, bytes) {
+// Writes `bytes` at `path` under the input folder, making its folders (those `made` already
+// are not looked for again).
+function stage(fs, made, path, bytes) {
   let folder = inputFolder;
   const parts = path.split('/');
   for (const part of parts.slice(0, -1)) {
     folder += `/${part}`;
-    if (!fs.analyzePath(folder).exists) {
-      fs.mkdir(folder);
+    if (!made.has(folder)) {
+      made.add(folder);
+      if (!fs.analyzePath(folder).exists) {
+        fs.mkdir(folder);
+      }
     }
   }
   fs.writeFile(`${folder}/${parts[parts.length - 1]}`, bytes);
@@ -93,26 +97,39 @@ function filesUnder(fs, folder, prefix = '', found = []) {
   return found;
 }
 
+// Converts `inputs` into `destination` for nothing but the practice.
+function convertQuietly(started, inputs, flavour, destination) {
+  started.FS.mkdir(destination);
+  warming = true;
+  try {
+    started.ccall('morvane_convert', null, ['string'], [
+      JSON.stringify({ inputs, flavour, destination }),
+    ]);
+  } finally {
+    warming = false;
+  }
+}
+
+// Each road once: the modern output, the templates, and back from Camera Raw's .xmp (the
+// modern outputs themselves).
 function warmUp(started) {
   const fs = started.FS;
   fs.mkdir('/warm-up');
   fs.mkdir('/warm-up/in');
-  fs.mkdir('/warm-up/out');
-  for (let index = 0; index < 400; ++index) {
+  for (let index = 0; index < 150; ++index) {
     fs.writeFile(`/warm-up/in/${index}.lrtemplate`, warmUpPreset);
   }
-  warming = true;
   try {
-    started.ccall('morvane_convert', null, ['string'], [
-      JSON.stringify({ inputs: ['/warm-up/in'], flavour: 'modern', destination: '/warm-up/out' }),
-    ]);
+    convertQuietly(started, ['/warm-up/in'], 'modern', '/warm-up/modern');
+    convertQuietly(started, ['/warm-up/in'], 'old', '/warm-up/old');
+    convertQuietly(started, ['/warm-up/modern'], 'modern', '/warm-up/back');
   } finally {
-    warming = false;
     removeTree(fs, '/warm-up');
   }
 }
 
-// A request: { files: [{ path, bytes }], inputs: [path], flavour }. The answer, after the
+// A request: { files: [{ path, file }], inputs: [path], flavour }, each file a File the user
+// chose, read here. The answer, after the
 // engine's own events: { kind: 'written', files: [path], zip, single }. A request of nothing
 // ({}) only starts the engine, as the page does when it opens, so that the first conversion
 // does not wait for it.
@@ -133,9 +150,10 @@ onmessage = async ({ data }) => {
     removeTree(fs, outputFolder);
     fs.mkdir(inputFolder);
     fs.mkdir(outputFolder);
-    for (const { path, bytes } of data.files) {
-      stage(fs, path, new Uint8Array(bytes));
-    }
+    // Read all at once: each read waits on the browser, and many wait together.
+    const contents = await Promise.all(data.files.map(({ file }) => file.arrayBuffer()));
+    const made = new Set();
+    data.files.forEach(({ path }, index) => stage(fs, made, path, new Uint8Array(contents[index])));
     // The inputs are named as the user chose them, relative to the folder that holds them.
     fs.chdir(inputFolder);
     engine.ccall('morvane_convert', null, ['string'], [
