@@ -48,8 +48,9 @@ function filesUnder(folder, found = new Map(), base = folder) {
 }
 
 // A pack as photographers get them: 500 presets in folders of a zip, made from the examples
-// with other titles and values, with a print template (passed over) and a preset whose Lua is
-// broken (failed) among them.
+// with other titles and values, with a print template (passed over), a preset whose Lua is
+// broken (failed) and a member whose name climbs out of the pack (written inside the
+// destination all the same) among them.
 function makePack(work) {
   const examples = readdirSync(join(root, 'examples')).filter((name) => name.endsWith('.lrtemplate'));
   const files = {};
@@ -65,6 +66,7 @@ function makePack(work) {
   files['Pack/Extras/Print layout.lrtemplate'] = new TextEncoder().encode(
     's = {\n\ttitle = "Print layout",\n\ttype = "Print",\n\tvalue = {\n\t},\n\tversion = 0,\n}\n');
   files['Pack/Extras/Broken.lrtemplate'] = new TextEncoder().encode('s = {\n\ttitle = "Broken",\n\tvalue = {\n');
+  files['Pack/../../Outside.lrtemplate'] = files[Object.keys(files)[0]];
   writeFileSync(join(work, 'Generated Pack.zip'), zipSync(files, { level: 6 }));
 }
 
