@@ -206,10 +206,10 @@ function row(result) {
     warned.textContent = inBoth(warning);
     outcome.append(warned);
   }
-  for (const item of result.leftBehind || []) {
+  if (result.leftBehind && result.leftBehind.length > 0) {
     const left = document.createElement('small');
     left.className = 'left-behind';
-    left.textContent = `${w.leftBehind}: ${inBoth(item)}`;
+    left.textContent = `${w.leftBehind}${result.leftBehind.map(inBoth).join(w.listSeparator)}`;
     outcome.append(left);
   }
   const output = document.createElement('td');
