@@ -49,7 +49,10 @@ public:
     void Warned(const PresetInput& preset, const std::string& warning) override {
         if (!options_.quiet) {
             report_.ClearProgress();
-            err_ << "morvane-cli: warning: " << PrintablePath(preset.shown) << ": " << warning
+            err_ << "morvane-cli: "
+                 << PrintableMessage(Formatted("warning: {}: {}",
+                                               {PrintablePath(preset.shown), warning},
+                                               options_.language))
                  << '\n';
         }
     }
@@ -73,7 +76,7 @@ int ConvertGathered(const ConvertOptions& options, const GatheredPresets& gather
 // When nothing was found: the folders whose presets --recursive would find.
 // `verb` says what --recursive would do with them.
 void HintAtSubfolders(const std::vector<std::string>& inputs, const GatherOptions& options,
-                      const char* verb, std::ostream& err) {
+                      const char* verb, Language language, std::ostream& err) {
     for (const auto& input : inputs) {
         if (!FolderExists(input)) {
             continue;
@@ -81,8 +84,12 @@ void HintAtSubfolders(const std::vector<std::string>& inputs, const GatherOption
         if (const std::size_t below =
                 PresetsInSubfolders(input, options.archiveCodePage, options.presetExtension);
             below > 0) {
-            err << "morvane-cli: \"" << PrintableMessage(input) << "\" holds no preset itself but "
-                << below << " in its subfolders; add --recursive (-r) to " << verb << " them\n";
+            const std::string hint = std::string("\"{}\" holds no preset itself but {} in its "
+                                                 "subfolders; add --recursive (-r) to ") +
+                                     verb + " them";
+            err << "morvane-cli: "
+                << PrintableMessage(Formatted(hint, {input, std::to_string(below)}, language))
+                << '\n';
         }
     }
 }
@@ -93,13 +100,17 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
     if (options.makeDestination && NothingAt(options.destinationFolder)) {
         if (options.dryRun) {
             if (!options.quiet) {
-                out << "would create " << PrintablePath(options.destinationFolder) << '\n';
+                out << PrintableMessage(Formatted("would create {}",
+                                                  {PrintablePath(options.destinationFolder)},
+                                                  options.language))
+                    << '\n';
             }
         } else {
             try {
                 CreateFolders(options.destinationFolder);
             } catch (const FileError& error) {
-                err << "morvane-cli: " << PrintableMessage(error.Detail()) << '\n';
+                err << "morvane-cli: "
+                    << PrintableMessage(Translated(error.Detail(), options.language)) << '\n';
                 return kExitSomeFailed;
             }
         }
@@ -109,13 +120,19 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
     if (const std::string problem =
             destinationPlanned ? std::string() : FolderProblem(options.destinationFolder);
         !problem.empty()) {
-        err << "morvane-cli: the destination folder \""
-            << PrintableMessage(options.destinationFolder) << "\" " << problem
-            << (NothingAt(options.destinationFolder) ? "; add --mkdir to create it" : "") << '\n';
+        err << "morvane-cli: "
+            << PrintableMessage(Formatted(
+                   NothingAt(options.destinationFolder)
+                       ? "the destination folder \"{}\" does not exist; add --mkdir to create it"
+                       : "the destination folder \"{}\" is not a folder",
+                   {options.destinationFolder}, options.language))
+            << '\n';
         return kExitUsage;
     }
     if (const std::string* missing = MissingInput(options.inputs)) {
-        err << "morvane-cli: \"" << PrintableMessage(*missing) << "\" does not exist\n";
+        err << "morvane-cli: "
+            << PrintableMessage(Formatted("\"{}\" does not exist", {*missing}, options.language))
+            << '\n';
         return kExitUsage;
     }
     // In the order Windows lists a folder, on every system.
@@ -126,8 +143,11 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
     ConvertOptions followed = options;
     followed.output = directed.output;
     if (directed.turnedBack && !options.quiet && !options.json) {
-        err << "morvane-cli: Camera Raw presets (.xmp) given: converting them back to "
-               "Lightroom's .lrtemplate (--flavour lrtemplate)\n";
+        err << "morvane-cli: "
+            << Translated("Camera Raw presets (.xmp) given: converting them back to Lightroom's "
+                          ".lrtemplate (--flavour lrtemplate)",
+                          options.language)
+            << '\n';
     }
     return ConvertGathered(followed, directed.gathered, out, err);
 }
@@ -137,17 +157,17 @@ namespace {
 int ConvertGathered(const ConvertOptions& options, const GatheredPresets& gathered,
                     std::ostream& out, std::ostream& err) {
     for (const auto& failure : gathered.failures) {
-        err << "morvane-cli: " << PrintableMessage(failure) << '\n';
+        err << "morvane-cli: " << PrintableMessage(Translated(failure, options.language)) << '\n';
     }
     const std::vector<PresetInput>& presets = gathered.presets;
     if (presets.empty()) {
         if (!options.recursive) {
             HintAtSubfolders(options.inputs,
                              {options.codePage, true, SourceExtension(options.output)}, "convert",
-                             err);
+                             options.language, err);
         }
         if (gathered.failures.empty()) {
-            err << "morvane-cli: no preset found\n";
+            err << "morvane-cli: " << Translated("no preset found", options.language) << '\n';
         }
         return kExitSomeFailed;
     }
@@ -166,10 +186,11 @@ int ConvertGathered(const ConvertOptions& options, const GatheredPresets& gather
     } catch (const Interrupted& interrupted) {
         // The preset in flight left nothing behind; what was converted stays.
         report.Summarize();
-        err << "morvane-cli: stopped by request\n";
+        err << "morvane-cli: " << Translated("stopped by request", options.language) << '\n';
         return kExitInterrupted + interrupted.signalNumber;
     } catch (const FileError& error) {
-        err << "morvane-cli: " << PrintableMessage(error.Detail()) << '\n';
+        err << "morvane-cli: " << PrintableMessage(Translated(error.Detail(), options.language))
+            << '\n';
         return kExitSomeFailed;
     }
     return report.Finish();
@@ -178,18 +199,21 @@ int ConvertGathered(const ConvertOptions& options, const GatheredPresets& gather
 } // namespace
 
 int RunList(const std::vector<std::string>& inputs, const GatherOptions& options, std::ostream& out,
-            std::ostream& err) {
+            std::ostream& err, Language language) {
     for (const auto& input : inputs) {
         if (!FolderExists(input) && (ArchiveExtensionOf(input).empty() || NothingAt(input))) {
-            err << "morvane-cli: \"" << PrintableMessage(input) << "\" "
-                << (NothingAt(input) ? "does not exist" : "is neither a folder nor an archive")
+            err << "morvane-cli: "
+                << PrintableMessage(Formatted(NothingAt(input)
+                                                  ? "\"{}\" does not exist"
+                                                  : "\"{}\" is neither a folder nor an archive",
+                                              {input}, language))
                 << '\n';
             return kExitUsage;
         }
     }
     const GatheredPresets gathered = GatherPresets(inputs, options);
     for (const auto& failure : gathered.failures) {
-        err << "morvane-cli: " << PrintableMessage(failure) << '\n';
+        err << "morvane-cli: " << PrintableMessage(Translated(failure, language)) << '\n';
     }
     const std::vector<PresetInput>& presets = gathered.presets;
     for (const auto& preset : presets) {
@@ -199,7 +223,7 @@ int RunList(const std::vector<std::string>& inputs, const GatherOptions& options
             << '\n';
     }
     if (presets.empty() && !options.recursive) {
-        HintAtSubfolders(inputs, options, "list", err);
+        HintAtSubfolders(inputs, options, "list", language, err);
     }
     return gathered.failures.empty() ? kExitSuccess : kExitSomeFailed;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/conversion.h"
+#include "presets/message_catalog.h"
 #include "presets/preset_batch.h"
 #include "presets/preset_files.h"
 #include "presets/preset_packs.h"
@@ -37,6 +38,8 @@ struct ConvertOptions {
     bool json = false;
     // The group every modern output is listed under, in place of its folder's name.
     std::string group;
+    // The language of the messages (the JSON lines stay as they are, for scripts).
+    Language language = Language::English;
 };
 
 // Converts every input into the destination folder; returns the exit status.
@@ -46,6 +49,6 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
 // presets (with `recursive`, the paths of its whole tree's presets, relative to it), the paths
 // of an archive's presets under the archive's folder; returns the exit status.
 int RunList(const std::vector<std::string>& inputs, const GatherOptions& options, std::ostream& out,
-            std::ostream& err);
+            std::ostream& err, Language language = Language::English);
 
 } // namespace morvane::cli

@@ -4,6 +4,8 @@
 #include "platform/files.h"
 #include "platform/interruption.h"
 #include "platform/terminal.h"
+#include "platform/user_locale.h"
+#include "presets/message_catalog.h"
 
 #include <cerrno>
 #include <exception>
@@ -21,8 +23,10 @@ int main(int argc, char** argv) {
         // Ctrl-C or a termination request stops a run at the next safe point: the preset in
         // flight leaves nothing behind, and the summary so far is printed.
         morvane::CatchInterruptions();
+        // Messages in the user's language, as programs that use gettext choose it.
         status = morvane::cli::Run(morvane::CommandLineArguments(argc, argv), std::cin, out, err,
-                                   morvane::StandardErrorIsTerminal());
+                                   morvane::StandardErrorIsTerminal(),
+                                   morvane::LanguageOfLocale(morvane::UserLocaleName()));
     } catch (const std::exception& error) {
         err << "morvane-cli: " << morvane::cli::PrintableMessage(error.what()) << '\n';
     }

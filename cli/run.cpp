@@ -171,7 +171,7 @@ std::vector<std::string> ExpandInputs(const std::vector<std::string>& arguments,
 } // namespace
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-        std::ostream& err, bool showProgress) {
+        std::ostream& err, bool showProgress, Language language) {
     if (args.empty()) {
         return UsageError(err, "no command given");
     }
@@ -316,6 +316,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         } catch (const PathListError& error) {
             return UsageError(err, error.what());
         }
+        convert.language = language;
         return RunConvert(convert, out, err);
     }
     std::transform(listInputs.begin(), listInputs.end(), listInputs.begin(), NativePath);
@@ -324,7 +325,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         {.archiveCodePage = listCodePageName == "936" ? CodePage::Chinese936() : SystemCodePage(),
          .recursive = listRecursive,
          .inNameOrder = true},
-        out, err);
+        out, err, language);
 }
 
 } // namespace morvane::cli

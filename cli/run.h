@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presets/message_catalog.h"
+
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -15,9 +17,9 @@ inline constexpr int kExitUsage = 2;
 inline constexpr int kExitInterrupted = 128;
 
 // Runs morvane-cli with `args` (the program name excluded). Lists of paths are read from `in`
-// (standard input), results go to `out`, messages to `err`; progress is drawn on `err` only
-// when `showProgress` is set.
+// (standard input), results go to `out`, messages to `err`, in `language` (the help and the
+// usage errors stay English); progress is drawn on `err` only when `showProgress` is set.
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-        std::ostream& err, bool showProgress = false);
+        std::ostream& err, bool showProgress = false, Language language = Language::English);
 
 } // namespace morvane::cli

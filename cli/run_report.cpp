@@ -12,7 +12,7 @@
 namespace morvane::cli {
 namespace {
 
-void PrintList(std::ostream& out, const char* label, const std::vector<std::string>& items) {
+void PrintList(std::ostream& out, const std::string& label, const std::vector<std::string>& items) {
     out << "  " << label << " (" << items.size() << ")";
     for (std::size_t i = 0; i < items.size(); ++i) {
         // A setting's name is the preset's own text: it may hold line breaks or a terminal's
@@ -56,6 +56,11 @@ nlohmann::json NameAndReason(const std::string& item) {
 
 } // namespace
 
+std::string RunReport::Said(std::string_view english,
+                            std::initializer_list<std::string_view> values) const {
+    return PrintableMessage(Formatted(english, values, options_.language));
+}
+
 void RunReport::Count(Outcome outcome) {
     switch (outcome) {
     case Outcome::Converted:
@@ -86,8 +91,9 @@ void RunReport::Tell(const PresetInput& preset, const std::string& destination, 
     switch (outcome) {
     case Outcome::Converted:
         if (options_.dryRun) {
-            out_ << (reason.empty() ? "would write " : "would replace ")
-                 << PrintablePath(destination) << '\n';
+            out_ << Said(reason.empty() ? "would write {}" : "would replace {}",
+                         {PrintablePath(destination)})
+                 << '\n';
             if (options_.report && report != nullptr) {
                 PrintReport(*report);
             }
@@ -100,17 +106,24 @@ void RunReport::Tell(const PresetInput& preset, const std::string& destination, 
         return;
     case Outcome::Kept:
         (options_.dryRun ? out_ : err_)
-            << (options_.dryRun ? "would keep " : "morvane-cli: kept ")
-            << PrintablePath(destination) << " (" << PrintableMessage(reason) << ")\n";
+            << (options_.dryRun ? "" : "morvane-cli: ")
+            << Said(options_.dryRun ? "would keep {} ({})" : "kept {} ({})",
+                    {PrintablePath(destination), reason})
+            << '\n';
         return;
     case Outcome::Skipped:
         (options_.dryRun ? out_ : err_)
-            << (options_.dryRun ? "would skip " : "morvane-cli: skipped ")
-            << PrintablePath(preset.shown) << " (" << PrintableMessage(reason) << ")\n";
+            << (options_.dryRun ? "" : "morvane-cli: ")
+            << Said(options_.dryRun ? "would skip {} ({})" : "skipped {} ({})",
+                    {PrintablePath(preset.shown), reason})
+            << '\n';
         return;
     case Outcome::Failed:
-        (options_.dryRun ? out_ : err_) << (options_.dryRun ? "would refuse: " : "morvane-cli: ")
-                                        << PrintableMessage(reason) << '\n';
+        (options_.dryRun ? out_ : err_)
+            << (options_.dryRun
+                    ? Said("would refuse: {}", {reason})
+                    : "morvane-cli: " + PrintableMessage(Translated(reason, options_.language)))
+            << '\n';
         return;
     }
 }
@@ -154,13 +167,15 @@ void RunReport::PrintReport(const ConversionReport& report) {
     }
     if (formatFields && !formatFieldsSaid_) {
         formatFieldsSaid_ = true;
-        out_ << "  (every preset also gets the fields of Camera Raw's preset format it does not "
-                "set itself: PresetType, Cluster, UUID, the Supports... fields, "
-                "CameraModelRestriction, Copyright, ContactInfo, Version)\n";
+        out_ << "  "
+             << Said("(every preset also gets the fields of Camera Raw's preset format it does "
+                     "not set itself: PresetType, Cluster, UUID, the Supports... fields, "
+                     "CameraModelRestriction, Copyright, ContactInfo, Version)")
+             << '\n';
     }
-    PrintList(out_, "carried over", report.carried);
-    PrintList(out_, "added as Lightroom adds them", added);
-    PrintList(out_, "left behind", report.leftBehind);
+    PrintList(out_, Said("carried over"), report.carried);
+    PrintList(out_, Said("added as Lightroom adds them"), added);
+    PrintList(out_, Said("left behind"), report.leftBehind);
 }
 
 void RunReport::Summarize() {
@@ -168,23 +183,28 @@ void RunReport::Summarize() {
     if (options_.quiet) {
         return;
     }
-    err_ << (options_.dryRun ? "Would convert " : "Converted ") << converted_ << " of " << presets_
-         << (presets_ == 1 ? " preset" : " presets");
-    for (const auto& [count, label] :
-         {std::pair{kept_, " kept as they were"}, std::pair{skipped_, " skipped"},
-          std::pair{failed_, " failed"}}) {
+    // One sentence in parts, each turned into the run's language.
+    const char* const converted =
+        options_.dryRun
+            ? (presets_ == 1 ? "Would convert {} of {} preset" : "Would convert {} of {} presets")
+            : (presets_ == 1 ? "Converted {} of {} preset" : "Converted {} of {} presets");
+    std::string summary = Said(converted, {std::to_string(converted_), std::to_string(presets_)});
+    for (const auto& [count, part] :
+         {std::pair{kept_, ", {} kept as they were"}, std::pair{skipped_, ", {} skipped"},
+          std::pair{failed_, ", {} failed"}}) {
         if (count > 0) {
-            err_ << ", " << count << label;
+            summary += Said(part, {std::to_string(count)});
         }
     }
     if (presets_ > Attempted()) {
-        err_ << ", " << presets_ - Attempted() << " not attempted";
+        summary += Said(", {} not attempted", {std::to_string(presets_ - Attempted())});
     }
     if (unreadInputs_ > 0) {
-        err_ << "; " << unreadInputs_
-             << (unreadInputs_ == 1 ? " input could not be read" : " inputs could not be read");
+        summary += Said(unreadInputs_ == 1 ? "; {} input could not be read"
+                                           : "; {} inputs could not be read",
+                        {std::to_string(unreadInputs_)});
     }
-    err_ << ".\n";
+    err_ << summary << FullStop(options_.language) << '\n';
 }
 
 int RunReport::Finish() {
@@ -193,10 +213,14 @@ int RunReport::Finish() {
         return kExitSomeFailed;
     }
     if (converted_ + kept_ == 0) {
+        const bool one = skipped_ == 1;
         err_ << "morvane-cli: "
-             << (options_.dryRun ? "nothing would be converted" : "nothing was converted")
-             << (skipped_ == 1 ? ": the one preset found was skipped\n"
-                               : ": every preset found was skipped\n");
+             << Said(options_.dryRun
+                         ? (one ? "nothing would be converted: the one preset found was skipped"
+                                : "nothing would be converted: every preset found was skipped")
+                         : (one ? "nothing was converted: the one preset found was skipped"
+                                : "nothing was converted: every preset found was skipped"))
+             << '\n';
         return kExitSomeFailed;
     }
     return kExitSuccess;

@@ -4,8 +4,10 @@
 #include "cli/progress.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 namespace morvane::cli {
 
@@ -33,6 +35,10 @@ public:
     int Finish();
 
 private:
+    // `english` (a sentence of the message catalog, "{}" where each value goes) in the run's
+    // language, shown as standard error shows messages.
+    std::string Said(std::string_view english,
+                     std::initializer_list<std::string_view> values = {}) const;
     std::size_t Attempted() const { return converted_ + kept_ + skipped_ + failed_; }
     void TellJson(const PresetInput& preset, const std::string& destination, Outcome outcome,
                   const std::string& reason, const ConversionReport* report);

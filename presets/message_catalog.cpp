@@ -16,6 +16,60 @@ struct CatalogEntry {
 
 // Longer, more particular sentences before shorter ones of the same start.
 constexpr std::array kCatalog = {
+    // The command line's own words: what became of a preset, the run's summary in its parts.
+    CatalogEntry{"warning: {}: {}", "警告：{1}：{2}"},
+    CatalogEntry{"kept {} ({})", "已保留 {1}（{2}）"},
+    CatalogEntry{"skipped {} ({})", "已跳过 {1}（{2}）"},
+    CatalogEntry{"would keep {} ({})", "将保留 {1}（{2}）"},
+    CatalogEntry{"would skip {} ({})", "将跳过 {1}（{2}）"},
+    CatalogEntry{"would refuse: {}", "将拒绝：{1}"},
+    CatalogEntry{"would write {}", "将写入 {1}"},
+    CatalogEntry{"would replace {}", "将替换 {1}"},
+    CatalogEntry{"would create {}", "将创建 {1}"},
+    CatalogEntry{"Converted {} of {} presets", "共 {2} 个预设，已转换 {1} 个"},
+    CatalogEntry{"Converted {} of {} preset", "共 {2} 个预设，已转换 {1} 个"},
+    CatalogEntry{"Would convert {} of {} presets", "共 {2} 个预设，将转换 {1} 个"},
+    CatalogEntry{"Would convert {} of {} preset", "共 {2} 个预设，将转换 {1} 个"},
+    CatalogEntry{", {} kept as they were", "，{1} 个保持原样"},
+    CatalogEntry{", {} skipped", "，跳过 {1} 个"},
+    CatalogEntry{", {} failed", "，失败 {1} 个"},
+    CatalogEntry{", {} not attempted", "，{1} 个未尝试"},
+    CatalogEntry{"; {} input could not be read", "；{1} 个输入无法读取"},
+    CatalogEntry{"; {} inputs could not be read", "；{1} 个输入无法读取"},
+    CatalogEntry{"nothing was converted: the one preset found was skipped",
+                 "没有转换任何预设：找到的唯一一个预设被跳过了"},
+    CatalogEntry{"nothing was converted: every preset found was skipped",
+                 "没有转换任何预设：找到的预设都被跳过了"},
+    CatalogEntry{"nothing would be converted: the one preset found was skipped",
+                 "不会转换任何预设：找到的唯一一个预设会被跳过"},
+    CatalogEntry{"nothing would be converted: every preset found was skipped",
+                 "不会转换任何预设：找到的预设都会被跳过"},
+    CatalogEntry{"no preset found", "没有找到预设"},
+    CatalogEntry{"stopped by request", "已按要求停止"},
+    CatalogEntry{"the destination folder \"{}\" does not exist; add --mkdir to create it",
+                 "目标文件夹“{1}”不存在；加上 --mkdir 即可创建"},
+    CatalogEntry{"the destination folder \"{}\" is not a folder", "目标文件夹“{1}”不是文件夹"},
+    CatalogEntry{"\"{}\" holds no preset itself but {} in its subfolders; add --recursive (-r) "
+                 "to convert them",
+                 "“{1}”本身没有预设，但其子文件夹中有 {2} 个；加上 --recursive (-r) 即可转换"},
+    CatalogEntry{"\"{}\" holds no preset itself but {} in its subfolders; add --recursive (-r) "
+                 "to list them",
+                 "“{1}”本身没有预设，但其子文件夹中有 {2} 个；加上 --recursive (-r) 即可列出"},
+    CatalogEntry{"\"{}\" is neither a folder nor an archive", "“{1}”既不是文件夹，也不是压缩包"},
+    CatalogEntry{"\"{}\" does not exist", "“{1}”不存在"},
+    CatalogEntry{"Camera Raw presets (.xmp) given: converting them back to Lightroom's "
+                 ".lrtemplate (--flavour lrtemplate)",
+                 "给出的是 Camera Raw 预设（.xmp）：将其转回 Lightroom 的 .lrtemplate（--flavour "
+                 "lrtemplate）"},
+    CatalogEntry{"carried over", "已带过去"},
+    CatalogEntry{"added as Lightroom adds them", "按 Lightroom 的做法添加"},
+    CatalogEntry{"left behind", "未保留"},
+    CatalogEntry{"(every preset also gets the fields of Camera Raw's preset format it does not "
+                 "set itself: PresetType, Cluster, UUID, the Supports... fields, "
+                 "CameraModelRestriction, Copyright, ContactInfo, Version)",
+                 "（每个预设都会得到 Camera Raw 预设格式中它自己没有设置的字段：PresetType、"
+                 "Cluster、UUID、各个 Supports... 字段、CameraModelRestriction、Copyright、"
+                 "ContactInfo、Version）"},
     // Files and folders.
     CatalogEntry{"Cannot open file \"{}\". {}", "无法打开文件“{1}”：{2}"},
     CatalogEntry{"Cannot create file \"{}\". {}", "无法创建文件“{1}”：{2}"},
@@ -146,35 +200,83 @@ bool Match(const std::vector<std::string_view>& literals, std::size_t index, std
     return false;
 }
 
+std::optional<std::string> Chinese(std::string_view message);
+
+// An entry's Chinese form, `holes` in its "{1}", "{2}"..., each turned too where it is a sentence
+// of the catalog.
+std::string FilledIn(std::string_view chinese, const std::vector<std::string_view>& holes) {
+    std::string text;
+    while (!chinese.empty()) {
+        const std::size_t open = chinese.find('{');
+        const std::size_t close = open == std::string_view::npos ? open : chinese.find('}', open);
+        if (close == std::string_view::npos) {
+            text += chinese;
+            break;
+        }
+        text += chinese.substr(0, open);
+        const auto number = static_cast<std::size_t>(chinese[open + 1] - '1');
+        if (number < holes.size()) {
+            const std::string_view hole = holes[number];
+            text += Chinese(hole).value_or(std::string(hole));
+        }
+        chinese.remove_prefix(close + 1);
+    }
+    return text;
+}
+
 std::optional<std::string> Chinese(std::string_view message) {
     for (const CatalogEntry& entry : kCatalog) {
         std::vector<std::string_view> holes;
-        if (!Match(LiteralsOf(entry.english), 0, message, holes)) {
-            continue;
+        if (Match(LiteralsOf(entry.english), 0, message, holes)) {
+            return FilledIn(entry.chinese, holes);
         }
-        std::string chinese;
-        std::string_view rest = entry.chinese;
-        while (!rest.empty()) {
-            const std::size_t open = rest.find('{');
-            const std::size_t close = open == std::string_view::npos ? open : rest.find('}', open);
-            if (close == std::string_view::npos) {
-                chinese += rest;
-                break;
-            }
-            chinese += rest.substr(0, open);
-            const std::size_t number = static_cast<std::size_t>(rest[open + 1] - '1');
-            if (number < holes.size()) {
-                const std::string_view hole = holes[number];
-                chinese += Chinese(hole).value_or(std::string(hole));
-            }
-            rest.remove_prefix(close + 1);
-        }
-        return chinese;
     }
     return std::nullopt;
 }
 
 } // namespace
+
+std::string Formatted(std::string_view english, std::initializer_list<std::string_view> values,
+                      Language language) {
+    const std::vector<std::string_view> holes(values);
+    if (language == Language::Chinese) {
+        for (const CatalogEntry& entry : kCatalog) {
+            if (entry.english == english) {
+                return FilledIn(entry.chinese, holes);
+            }
+        }
+    }
+    // The English sentence, the values in order.
+    const std::vector<std::string_view> literals = LiteralsOf(english);
+    std::string text;
+    for (std::size_t i = 0; i < literals.size(); ++i) {
+        text += literals[i];
+        if (i < holes.size() && i + 1 < literals.size()) {
+            text += holes[i];
+        }
+    }
+    return text;
+}
+
+std::string_view FullStop(Language language) {
+    return language == Language::Chinese ? "。" : ".";
+}
+
+Language LanguageOfLocale(std::string_view locale) {
+    std::string tag;
+    for (const char c : locale.substr(0, locale.find_first_of(".@"))) {
+        tag.push_back(c == '-' ? '_' : static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c));
+    }
+    if (tag != "zh" && !tag.starts_with("zh_")) {
+        return Language::English;
+    }
+    for (const std::string_view traditional : {"zh_tw", "zh_hk", "zh_mo", "zh_hant"}) {
+        if (tag.starts_with(traditional)) {
+            return Language::English;
+        }
+    }
+    return Language::Chinese;
+}
 
 std::string Translated(std::string_view message, Language language) {
     if (language == Language::English) {

@@ -298,6 +298,44 @@ TEST(CliConventions, OnePipeKeepsTheOrderOfEvents) {
     EXPECT_TRUE(text.ends_with("Converted 3 of 4 presets, 1 skipped.\n")) << text;
 }
 
+// The real program speaks the user's language as gettext finds it: LANGUAGE first unless the
+// locale is C, then LC_ALL, LC_MESSAGES, LANG. The JSON lines stay English, for scripts.
+TEST(CliConventions, MessagesFollowTheUsersLanguage) {
+    const TempFolder in;
+    const TempFolder out;
+    in.Write("a.lrtemplate", kPreset);
+    in.Write("web.lrtemplate", kWebTemplate);
+    const std::string run = " " + std::string(MORVANE_CLI) + " convert -o '" + out.path() + "' '" +
+                            in.path() + "' 2>&1 >/dev/null";
+    const std::string chinese = "共 2 个预设，已转换 1 个，跳过 1 个。\n";
+    const std::string english = "Converted 1 of 2 presets, 1 skipped.\n";
+    const struct {
+        std::string environment;
+        std::string summary;
+    } cases[] = {
+        {"env -u LC_ALL -u LC_MESSAGES LANGUAGE= LANG=zh_CN.UTF-8", chinese},
+        {"env -u LC_ALL LANG=en_US.UTF-8 LC_MESSAGES=zh_CN.UTF-8 LANGUAGE=", chinese},
+        {"env LC_ALL=en_US.UTF-8 LANGUAGE=zh_CN:en LANG=C", chinese},
+        {"env LC_ALL=C LANGUAGE=zh_CN LANG=zh_CN.UTF-8", english},
+        {"env LC_ALL=zh_TW.UTF-8 LANGUAGE=", english},
+        {"env -u LC_ALL -u LC_MESSAGES -u LANG -u LANGUAGE", english},
+    };
+    for (const auto& [environment, summary] : cases) {
+        const auto [text, status] = Shell(environment + run);
+        EXPECT_EQ(status, 0) << environment;
+        EXPECT_TRUE(text.ends_with(summary)) << environment << "\n" << text;
+        if (summary == chinese) {
+            EXPECT_NE(text.find("已跳过 "), std::string::npos) << text;
+            EXPECT_NE(text.find("Web 模板，不是修改照片预设"), std::string::npos) << text;
+        }
+    }
+    const auto [json, status] =
+        Shell("env LANG=zh_CN.UTF-8 LANGUAGE= " + std::string(MORVANE_CLI) +
+              " convert --json -o '" + out.path() + "' '" + in.path() + "' 2>/dev/null");
+    EXPECT_NE(json.find("\"reason\":\"a Web template, not a develop preset\""), std::string::npos)
+        << json;
+}
+
 // Output that cannot be written is a failure, named on standard error.
 TEST(CliConventions, LostOutputIsAFailure) {
     const TempFolder in;

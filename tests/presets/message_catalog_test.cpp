@@ -45,5 +45,34 @@ TEST(MessageCatalog, TurnsEachKnownSentenceAndKeepsTheRest) {
     }
 }
 
+// A sentence put together with its values: a path holding the sentence's own punctuation stays
+// whole, the reason in it is turned, and English comes out as the values make it.
+TEST(MessageCatalog, FormatsASentenceWithItsValuesWhereverTheyLook) {
+    const std::string path = "out/Warm (2).xmp";
+    const std::string reason = "a file of that name is there";
+    EXPECT_EQ(Formatted("kept {} ({})", {path, reason}, Language::English),
+              "kept out/Warm (2).xmp (a file of that name is there)");
+    EXPECT_EQ(Formatted("skipped {} ({})", {path, "a macOS resource file, not a preset"},
+                        Language::Chinese),
+              "已跳过 out/Warm (2).xmp（macOS 的资源文件，不是预设）");
+    EXPECT_EQ(Formatted("Converted {} of {} presets", {"3", "5"}, Language::Chinese),
+              "共 5 个预设，已转换 3 个");
+    // A sentence the catalog lacks is put together in English.
+    EXPECT_EQ(Formatted("{} and {}", {"a", "b"}, Language::Chinese), "a and b");
+    EXPECT_EQ(FullStop(Language::Chinese), "。");
+    EXPECT_EQ(FullStop(Language::English), ".");
+}
+
+TEST(MessageCatalog, SpeaksChineseToSimplifiedChineseLocalesOnly) {
+    for (const char* locale : {"zh_CN.UTF-8", "zh_CN", "zh-CN", "zh", "zh_SG.GB2312", "zh-Hans",
+                               "zh-Hans-CN", "ZH_cn.utf8", "zh_CN@pinyin"}) {
+        EXPECT_EQ(LanguageOfLocale(locale), Language::Chinese) << locale;
+    }
+    for (const char* locale : {"", "C", "C.UTF-8", "POSIX", "en_US.UTF-8", "en-GB", "zh_TW.UTF-8",
+                               "zh-TW", "zh_HK", "zh-Hant-TW", "zu_ZA", "zhx"}) {
+        EXPECT_EQ(LanguageOfLocale(locale), Language::English) << locale;
+    }
+}
+
 } // namespace
 } // namespace morvane
