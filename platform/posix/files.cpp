@@ -214,6 +214,17 @@ public:
     // Opens it in `folder`, to be named `name`. Throws FileCreateError naming the file.
     PendingFile(const HeldFolder& folder, const std::string& name)
         : folder_(folder.Native().fd), path_(folder.PathOf(name)) {
+#ifdef __EMSCRIPTEN__
+        // The page's file system lives in its own memory, which no other program reaches and
+        // which goes whole with the page: a file is written at its own name when that is free,
+        // and removed should its writing fail, saving the rename (a costly walk of paths there).
+        fd_ = ::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                       0666);
+        if (fd_ >= 0) {
+            temporaryName_ = name;
+            return;
+        }
+#endif
         fd_ = OpenUnnamedIn(folder_);
         for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
             temporaryName_ = TemporaryName();
@@ -247,6 +258,12 @@ public:
     // does. Throws FileCreateError for any other failure.
     bool TakeFreeName(const std::string& name, const std::string& shownPath) {
         ThrowIfInterrupted();
+        // Written at its own name already (the page's file system).
+        if (!temporaryName_.empty() && temporaryName_ == name) {
+            temporaryName_.clear();
+            Close(shownPath);
+            return true;
+        }
         if (!(temporaryName_.empty() ? LinkUnnamedAs(name) : MoveTemporaryAs(name))) {
             if (errno == EEXIST) {
                 return false;
