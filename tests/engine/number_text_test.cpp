@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
@@ -107,8 +108,14 @@ TEST(NumberText, PortableReadingEndsAndFailsWhereTheLibrarysDoes) {
         if (libraryRead.ec != std::errc::invalid_argument) {
             ASSERT_EQ(portableRead.ptr, libraryRead.ptr) << text;
         }
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(portable), std::bit_cast<std::uint64_t>(library))
-            << text;
+        // A NaN's payload means nothing, and C libraries fill it in differently.
+        if (std::isnan(library)) {
+            ASSERT_TRUE(std::isnan(portable)) << text;
+            ASSERT_EQ(std::signbit(portable), std::signbit(library)) << text;
+        } else {
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(portable), std::bit_cast<std::uint64_t>(library))
+                << text;
+        }
     }
 }
 
