@@ -1,6 +1,7 @@
 #include "presets/archive_reader.h"
 
 #include "engine/text/text.h"
+#include "platform/code_page.h"
 #include "platform/file_errors.h"
 #include "platform/files.h"
 #include "platform/interruption.h"
@@ -8,6 +9,7 @@
 #include "presets/zip_stored_names.h"
 
 #include <array>
+#include <utility>
 
 namespace morvane {
 
@@ -39,7 +41,8 @@ std::string_view ArchiveExtensionOf(std::string_view path) {
     return {};
 }
 
-ArchiveReader::ArchiveReader(const std::string& path, const CodePage& codePage) : path_(path) {
+ArchiveReader::ArchiveReader(const std::string& path, const CodePage& codePage)
+    : path_(path), namesInChinese936_(codePage.IsDoubleByte()) {
     const ArchiveFunctions& functions = TheArchiveFunctions();
     if (!functions.failure.empty()) {
         throw FileOpenError(FullPathOf(path), functions.failure);
@@ -95,6 +98,13 @@ std::optional<std::string> ArchiveReader::NextFile() {
             if (size >= 0 && static_cast<std::uint64_t>(size) == stored->size &&
                 SameMemberName(stored->utf8, *name)) {
                 name = stored->utf8;
+            }
+        }
+        // A library built without code pages (the page's) hands over the bytes the archive
+        // stores: names in code page 936 are read here instead.
+        if (name && namesInChinese936_ && !IsUtf8(*name)) {
+            if (std::optional<std::string> read = Utf8FromChinese936(*name)) {
+                name = std::move(read);
             }
         }
         if (!name) {

@@ -53,6 +53,8 @@ private:
 
     struct Library;
     std::string path_;
+    // Names a zip does not mark as UTF-8 are read in it, where the library could not.
+    bool namesInChinese936_ = false;
     std::unique_ptr<Library> library_;
     std::vector<std::optional<StoredZipName>> storedNames_;
     std::size_t storedNamesRead_ = 0;

@@ -77,9 +77,13 @@ void Convert(const nlohmann::json& request) {
     const std::vector<std::string> inputs = request.at("inputs").get<std::vector<std::string>>();
     const std::string destination = request.at("destination").get<std::string>();
     const std::optional<Output> asked = OutputNamed(request.value("flavour", std::string()));
+    // "936": names and texts from Chinese Windows, as `morvane-cli --code-page 936` reads them.
+    const CodePage codePage = request.value("codePage", std::string()) == "936"
+                                  ? CodePage::Chinese936()
+                                  : SystemCodePage();
     // The flavour chosen is for Lightroom presets: Camera Raw presets given alone go back.
     const DirectedPresets directed = GatherPresetsToConvert(
-        inputs, {.archiveCodePage = SystemCodePage(), .recursive = true, .inNameOrder = true},
+        inputs, {.archiveCodePage = codePage, .recursive = true, .inNameOrder = true},
         asked.value_or(Output::Modern), asked == Output::Lrtemplate);
     nlohmann::json failures = nlohmann::json::array();
     for (const std::string& failure : directed.gathered.failures) {
@@ -95,7 +99,7 @@ void Convert(const nlohmann::json& request) {
     PageListener listener;
     const BatchCounts counts = RunBatch(directed.gathered.presets,
                                         {.output = directed.output,
-                                         .codePage = SystemCodePage(),
+                                         .codePage = codePage,
                                          .destinationFolder = destination,
                                          .wantReport = true},
                                         listener);

@@ -70,9 +70,48 @@ function makePack(work) {
   writeFileSync(join(work, 'Generated Pack.zip'), zipSync(files, { level: 6 }));
 }
 
+// A pack zipped on Chinese Windows: its names in code page 936, not marked as UTF-8. (Written
+// with names of ASCII placeholders, whose bytes are then put in place, as the zip writer marks
+// every other name as UTF-8.)
+function makeGbkPack(work) {
+  const placeholders = [['预设包', 'FOLDER'], ['柔和胶片', 'PRESETNA'], ['冷调', 'COLD']];
+  const gbk = new TextDecoder('gbk');
+  const files = {};
+  const examples = readdirSync(join(root, 'examples')).filter((name) => name.endsWith('.lrtemplate'));
+  for (const [index, [, placeholder]] of placeholders.slice(1).entries()) {
+    files[`FOLDER/${placeholder}.lrtemplate`] = readFileSync(join(root, 'examples', examples[index]));
+  }
+  let zip = Buffer.from(zipSync(files));
+  for (const [chinese, placeholder] of placeholders) {
+    // The GBK bytes of each name, found by decoding two-byte pairs until one gives the character.
+    const bytes = [...chinese].flatMap((character) => {
+      for (let lead = 0x81; lead <= 0xfe; ++lead) {
+        for (let trail = 0x40; trail <= 0xfe; ++trail) {
+          if (gbk.decode(Uint8Array.of(lead, trail)) === character) {
+            return [lead, trail];
+          }
+        }
+      }
+      throw new Error(`${character} is not in GBK`);
+    });
+    const from = Buffer.from(placeholder);
+    const to = Buffer.from(bytes);
+    if (from.length !== to.length) {
+      throw new Error(`the placeholder for ${chinese} is not as long as its GBK bytes`);
+    }
+    for (let at = zip.indexOf(from); at >= 0; at = zip.indexOf(from, at + 1)) {
+      to.copy(zip, at);
+    }
+  }
+  writeFileSync(join(work, 'Chinese Windows Pack.zip'), zip);
+}
+
 // The command line's run: its outputs, its JSON lines, and its whole time in seconds.
-function runCli(work, inputs, flavour, output) {
+function runCli(work, inputs, flavour, output, codePage) {
   const args = ['convert', '-r', '--json', '-o', output, '--mkdir', ...inputs];
+  if (codePage) {
+    args.splice(1, 0, '--code-page', codePage);
+  }
   if (flavour !== 'modern') {
     args.splice(1, 0, '--flavour', flavour);
   }
@@ -85,7 +124,7 @@ function runCli(work, inputs, flavour, output) {
 
 // The page's run: the folders and files chosen in order, the flavour picked, Convert clicked,
 // the results table read, and the zip downloaded.
-async function runPage(browser, work, choices, flavour, requests) {
+async function runPage(browser, work, choices, flavour, codePage, requests) {
   const page = await browser.newPage({ acceptDownloads: true, locale: 'en-US' });
   page.on('request', (request) => requests.push(request.url()));
   page.on('pageerror', (error) => check(false, `the page threw: ${error.message}`));
@@ -95,6 +134,7 @@ async function runPage(browser, work, choices, flavour, requests) {
     await page.setInputFiles(statSync(path).isDirectory() ? '#choose-folder' : '#choose-files', path);
   }
   await page.check(`input[name=flavour][value=${flavour}]`);
+  await page.setChecked('#code-page', codePage === '936');
   // The converter starts and warms up as the page opens, while a user chooses presets.
   await page.waitForSelector('body[data-engine=ready]', { state: 'attached', timeout: 60000 });
   const started = Date.now();
@@ -132,6 +172,7 @@ const work = mkdtempSync(join(tmpdir(), 'morvane-web-'));
 try {
   cpSync(join(root, 'examples'), join(work, 'examples'), { recursive: true });
   makePack(work);
+  makeGbkPack(work);
   // Camera Raw presets to go back to .lrtemplate: the command line's own outputs.
   runCli(work, ['examples', 'Generated Pack.zip'], 'modern', 'Camera Raw');
 
@@ -152,11 +193,12 @@ try {
       ['new', ['examples', 'Generated Pack.zip']],
       ['old', ['examples', 'Generated Pack.zip']],
       ['modern', ['Camera Raw']],
+      ['modern', ['Chinese Windows Pack.zip'], '936'],
     ];
-    for (const [flavour, choices] of runs) {
-      const what = `${flavour} from ${choices.join(' + ')}`;
-      const cliRun = runCli(work, choices, flavour, `cli-${flavour}-${choices.length}`);
-      const pageRun = await runPage(browser, work, choices, flavour, requests);
+    for (const [index, [flavour, choices, codePage]] of runs.entries()) {
+      const what = `${flavour} from ${choices.join(' + ')}${codePage ? ` in code page ${codePage}` : ''}`;
+      const cliRun = runCli(work, choices, flavour, `cli-${index}`, codePage);
+      const pageRun = await runPage(browser, work, choices, flavour, codePage, requests);
       compare(what, cliRun, pageRun);
       console.log(`${what}: ${pageRun.files.size} files equal; page ${pageRun.seconds.toFixed(2)} s, ` +
         `command line ${cliRun.seconds.toFixed(2)} s (${(pageRun.seconds / cliRun.seconds).toFixed(2)}x, at most 3x)`);

@@ -23,7 +23,8 @@ function showWords() {
   for (const [id, key] of [['title', 'title'], ['lead', 'lead'], ['private', 'private'],
     ['drop-text', 'drop'], ['choose-files-text', 'chooseFiles'], ['choose-folder-text', 'chooseFolder'],
     ['clear', 'clear'], ['flavour-text', 'flavour'], ['modern-text', 'modern'], ['new-text', 'newer'],
-    ['old-text', 'older'], ['xmp-note', 'xmpNote'], ['convert', 'convert'], ['stop', 'stop'],
+    ['old-text', 'older'], ['xmp-note', 'xmpNote'], ['code-page-text', 'codePage'],
+    ['convert', 'convert'], ['stop', 'stop'],
     ['preset-head', 'preset'], ['result-head', 'result'], ['output-head', 'output'],
     ['language', 'language']]) {
     $(id).textContent = w[key];
@@ -116,7 +117,10 @@ $('clear').addEventListener('click', () => {
 
 $('language').addEventListener('click', () => {
   language = language === 'zh' ? 'en' : 'zh';
-  showWords();
+  // A Chinese reader's packs most often come from Chinese Windows, whose zips name their files in
+// code page 936, as morvane-cli.exe reads them there.
+$('code-page').checked = language === 'zh';
+showWords();
 // The converter starts while the user chooses presets.
 worker = startWorker();
 worker.postMessage({});
@@ -310,6 +314,7 @@ $('convert').addEventListener('click', () => {
     files,
     inputs: [...chosen.inputs],
     flavour: document.querySelector('input[name=flavour]:checked').value,
+    codePage: $('code-page').checked ? '936' : '',
   });
 });
 
@@ -327,6 +332,9 @@ $('stop').addEventListener('click', () => {
   showRun();
 });
 
+// A Chinese reader's packs most often come from Chinese Windows, whose zips name their files in
+// code page 936, as morvane-cli.exe reads them there.
+$('code-page').checked = language === 'zh';
 showWords();
 // The converter starts while the user chooses presets.
 worker = startWorker();

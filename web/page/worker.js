@@ -128,8 +128,8 @@ function warmUp(started) {
   }
 }
 
-// A request: { files: [{ path, file }], inputs: [path], flavour }, each file a File the user
-// chose, read here. The answer, after the
+// A request: { files: [{ path, file }], inputs: [path], flavour, codePage }, each file a File
+// the user chose, read here; codePage "936" for names and texts from Chinese Windows. The answer, after the
 // engine's own events: { kind: 'written', files: [path], zip, single }. A request of nothing
 // ({}) only starts the engine, as the page does when it opens, so that the first conversion
 // does not wait for it.
@@ -157,7 +157,12 @@ onmessage = async ({ data }) => {
     // The inputs are named as the user chose them, relative to the folder that holds them.
     fs.chdir(inputFolder);
     engine.ccall('morvane_convert', null, ['string'], [
-      JSON.stringify({ inputs: data.inputs, flavour: data.flavour, destination: outputFolder }),
+      JSON.stringify({
+        inputs: data.inputs,
+        flavour: data.flavour,
+        codePage: data.codePage,
+        destination: outputFolder,
+      }),
     ]);
     const written = filesUnder(fs, outputFolder);
     // Stored, not deflated: presets are small, the zip never leaves the computer, and deflating
