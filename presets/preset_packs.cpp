@@ -9,6 +9,7 @@
 #include "presets/preset_group.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <set>
 
@@ -235,6 +236,42 @@ std::vector<std::string> ListPresetNames(const std::string& folder) {
         // The window lists an unreadable folder as an empty one, without a word.
         return {};
     }
+}
+
+PresetsBelow PresetsInSubfoldersWithin(const std::string& folder, std::size_t folderLimit) {
+    PresetsBelow below;
+    std::set<FileIdentity> walked;
+    std::deque<std::string> waiting;
+    const auto walk = [&](const std::string& path, bool counted) {
+        const auto identity = IdentityOfFile(path);
+        if (identity && !walked.insert(*identity).second) {
+            return;
+        }
+        try {
+            const FolderListing listing =
+                ListFolder(path, GatherOptions{CodePage::SingleByte()}.presetExtension, false);
+            below.count += counted ? listing.presets.size() : 0;
+            for (const auto& name : listing.subfolders) {
+                waiting.push_back(JoinPath(path, name));
+            }
+        } catch (const FileError&) {
+            // Passed over: the hint counts what it can read.
+        }
+    };
+    if (!FolderExists(folder)) {
+        return below;
+    }
+    walk(folder, false);
+    for (std::size_t listed = 0; !waiting.empty(); ++listed) {
+        if (listed == folderLimit) {
+            below.complete = false;
+            break;
+        }
+        const std::string next = std::move(waiting.front());
+        waiting.pop_front();
+        walk(next, true);
+    }
+    return below;
 }
 
 std::size_t PresetsInSubfolders(const std::string& folder, const CodePage& codePage,

@@ -63,6 +63,15 @@ GatheredPresets GatherPresets(const std::vector<std::string>& inputs, const Gath
 std::size_t PresetsInSubfolders(const std::string& folder, const CodePage& codePage,
                                 std::string_view presetExtension = ".lrtemplate");
 
+// What the subfolders of a folder hold, looked at without walking a whole drive: the presets
+// in the first `folderLimit` folders below it (nearest first), and whether that was all of
+// them. Folders that cannot be read are passed over.
+struct PresetsBelow {
+    std::size_t count = 0;
+    bool complete = true;
+};
+PresetsBelow PresetsInSubfoldersWithin(const std::string& folder, std::size_t folderLimit);
+
 // The file names of the presets directly in `folder`, in the order the file system yields
 // them, as the window lists them: empty when it is no folder or cannot be read.
 std::vector<std::string> ListPresetNames(const std::string& folder);

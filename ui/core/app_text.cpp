@@ -92,4 +92,13 @@ std::string CancelledAfter(std::size_t converted, std::size_t total) {
     return text;
 }
 
+std::string PresetsInSubfoldersHint(std::size_t count, bool complete) {
+    std::string text = "此文件夹本身没有预设，其子文件夹中";
+    text += complete ? "有 " : "至少有 ";
+    text += std::to_string(count);
+    text +=
+        " 个。把此文件夹拖到本窗口，即可连同子文件夹全部转换为当前版 ACR 预设（保留全部设置）。";
+    return text;
+}
+
 } // namespace morvane

@@ -43,6 +43,10 @@ inline constexpr std::string_view kBatchProgressTitle = "正在转换预设";
 std::string BatchProgressLine(std::size_t done, std::size_t total, std::string_view current);
 inline constexpr std::string_view kCancel = "取消";
 std::string CancelledAfter(std::size_t converted, std::size_t total);
+// Shown in the empty preset list of a folder whose presets all sit in its subfolders (a pack):
+// how many there are ("at least" when not every subfolder was looked at), and that dropping
+// the folder on the window converts them all, keeping its subfolders.
+std::string PresetsInSubfoldersHint(std::size_t count, bool complete);
 inline constexpr std::string_view kPreferredInputMethod = "中文(简体) - 搜狗拼音输入法";
 
 // A folder box's text as a path: without the blanks around it, and without the double quotes

@@ -18,6 +18,13 @@
 
 namespace morvane {
 
+namespace {
+
+// How many folders below an empty-listed folder are looked into for presets.
+constexpr std::size_t kFoldersLookedIntoForHint = 64;
+
+} // namespace
+
 Form1Logic::Form1Logic(FormView& view, Dialogs& dialogs, FolderDefaults defaults)
     : view_(view), dialogs_(dialogs), defaults_(std::move(defaults)) {}
 
@@ -52,8 +59,20 @@ void Form1Logic::Edit1Change() {
 }
 
 void Form1Logic::RefreshPresetList() {
-    presetNames_ = ListPresetNames(FolderOfBox(view_.SourceFolderText()));
+    const std::string folder = FolderOfBox(view_.SourceFolderText());
+    presetNames_ = ListPresetNames(folder);
     view_.ShowPresetNames(presetNames_);
+    // A pack folder, its presets all in subfolders, would leave an empty list and no word.
+    // The list is refreshed at each keystroke in the box, so only a few folders are looked
+    // into: a drive's root typed on the way to a folder costs no walk of the drive.
+    std::string hint;
+    if (presetNames_.empty()) {
+        if (const PresetsBelow below = PresetsInSubfoldersWithin(folder, kFoldersLookedIntoForHint);
+            below.count > 0) {
+            hint = PresetsInSubfoldersHint(below.count, below.complete);
+        }
+    }
+    view_.ShowListHint(hint);
 }
 
 void Form1Logic::BitBtn3Click() {

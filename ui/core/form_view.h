@@ -22,6 +22,9 @@ public:
 
     // Shows these names in the preset list (ListBox1), in this order, nothing selected.
     virtual void ShowPresetNames(const std::vector<std::string>& names) = 0;
+    // A line shown inside the preset list while it holds no name, not a row of it; empty for
+    // none.
+    virtual void ShowListHint(const std::string& hint) = 0;
     // The row of the list the user selected; -1 when none is (the keyboard focus alone
     // selects nothing).
     virtual int SelectedRow() const = 0;

@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressDialog>
@@ -104,6 +105,13 @@ TForm1::TForm1(Dialogs& dialogs, FolderDefaults defaults, const QString& applica
           static_cast<QWidget*>(ui_->Memo1), static_cast<QWidget*>(ui_->ListBox1)}) {
         control->installEventFilter(this);
     }
+    // Drawn over the empty list; the list's clicks and menu go through it.
+    listHint_ = new QLabel(ui_->ListBox1->viewport());
+    listHint_->setWordWrap(true);
+    listHint_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    listHint_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    listHint_->setForegroundRole(QPalette::PlaceholderText);
+    listHint_->hide();
     // Double-clicks anywhere in the list, on an item or not, reach the list's viewport.
     ui_->ListBox1->viewport()->installEventFilter(this);
 
@@ -219,6 +227,14 @@ void TForm1::SetDestinationFolderText(const std::string& text) {
 
 void TForm1::ShowPresetNames(const std::vector<std::string>& names) {
     presetNames_->Reset(names);
+}
+
+void TForm1::ShowListHint(const std::string& hint) {
+    const int margin = listHint_->fontMetrics().averageCharWidth();
+    listHint_->setGeometry(
+        ui_->ListBox1->viewport()->rect().adjusted(margin, margin / 2, -margin, 0));
+    listHint_->setText(FromUtf8(hint));
+    listHint_->setVisible(!hint.empty());
 }
 
 int TForm1::SelectedRow() const {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+class QLabel;
 class QProgressDialog;
 class QTimer;
 
@@ -56,6 +57,7 @@ private:
     void SetSourceFolderText(const std::string& text) override;
     void SetDestinationFolderText(const std::string& text) override;
     void ShowPresetNames(const std::vector<std::string>& names) override;
+    void ShowListHint(const std::string& hint) override;
     int SelectedRow() const override;
     int ScreenWidth() const override;
     int WindowWidth() const override;
@@ -70,6 +72,8 @@ private:
     InputMethodSwitcher inputMethod_;
     // The names ListBox1 shows.
     PresetListModel* presetNames_ = nullptr;
+    // The line inside the list while it is empty.
+    QLabel* listHint_ = nullptr;
     // While a batch runs: its progress box, and the timer that ticks the logic.
     QPointer<QProgressDialog> progress_;
     QTimer* batchTimer_ = nullptr;

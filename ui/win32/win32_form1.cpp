@@ -206,6 +206,8 @@ LRESULT CALLBACK Win32Form1::ListProcedure(HWND list, UINT message, WPARAM wPara
     const LRESULT result = DefSubclassProc(list, message, wParam, lParam);
     if (message == WM_LBUTTONDBLCLK) {
         reinterpret_cast<Win32Form1*>(form)->logic_.Handle(&Form1Logic::ListBox1DblClick);
+    } else if (message == WM_PAINT) {
+        reinterpret_cast<Win32Form1*>(form)->DrawListHint(list);
     }
     return result;
 }
@@ -382,6 +384,29 @@ void Win32Form1::ShowPresetNames(const std::vector<std::string>& names) {
     }
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
+}
+
+void Win32Form1::ShowListHint(const std::string& hint) {
+    listHint_ = WideFromUtf8(hint);
+    InvalidateRect(HandleOf(ControlId::ListBox1), nullptr, TRUE);
+}
+
+void Win32Form1::DrawListHint(HWND list) const {
+    if (listHint_.empty() || SendMessageW(list, LB_GETCOUNT, 0, 0) != 0) {
+        return;
+    }
+    RECT area{};
+    GetClientRect(list, &area);
+    const int margin = Scaled(4, dpi_);
+    InflateRect(&area, -margin, -margin);
+    const HDC context = GetDC(list);
+    SetBkMode(context, TRANSPARENT);
+    SetTextColor(context, GetSysColor(COLOR_GRAYTEXT));
+    const HGDIOBJ previous = SelectObject(context, windowFont_.get());
+    DrawTextW(context, listHint_.c_str(), static_cast<int>(listHint_.size()), &area,
+              DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(context, previous);
+    ReleaseDC(list, context);
 }
 
 int Win32Form1::SelectedRow() const {

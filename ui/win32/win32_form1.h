@@ -48,6 +48,8 @@ private:
     void Command(int control, int notification);
     void DrawButton(const DRAWITEMSTRUCT& item) const;
     void ShowListMenu(LPARAM at);
+    // Draws the list's hint over the empty list, in the system's grey.
+    void DrawListHint(HWND list) const;
     void Dropped(HDROP drop);
 
     std::string SourceFolderText() const override;
@@ -55,6 +57,7 @@ private:
     void SetSourceFolderText(const std::string& text) override;
     void SetDestinationFolderText(const std::string& text) override;
     void ShowPresetNames(const std::vector<std::string>& names) override;
+    void ShowListHint(const std::string& hint) override;
     int SelectedRow() const override;
     int ScreenWidth() const override;
     int WindowWidth() const override;
@@ -86,6 +89,8 @@ private:
     GdiFont buttonFont_;
     HWND window_ = nullptr;
     std::array<Control, kControls.size()> controls_{};
+    // The line shown inside the preset list while it is empty.
+    std::wstring listHint_;
     // While a batch runs.
     std::optional<Win32BatchProgress> progress_;
 };

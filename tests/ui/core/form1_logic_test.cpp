@@ -33,6 +33,7 @@ public:
     std::string source = "Edit1";
     std::string destination = "Edit2";
     Names listed;
+    std::string hint;
     int selected = -1;
     int screenWidth = 1920;
     std::pair<int, int> movedTo{-1, -1};
@@ -53,6 +54,7 @@ public:
         listed = names;
         selected = -1;
     }
+    void ShowListHint(const std::string& text) override { hint = text; }
     int SelectedRow() const override { return selected; }
     int ScreenWidth() const override { return screenWidth; }
     int WindowWidth() const override { return 947; }
@@ -177,6 +179,39 @@ TEST_F(Form1LogicTest, CreatePlacesTheWindowAndShowFillsTheBoxesAndTheListOnce) 
 TEST_F(Form1LogicTest, MissingDefaultFolderGivesAnEmptyListAndNoMessage) {
     Start({source / "nope", destination.path()});
     EXPECT_TRUE(view.listed.empty());
+    EXPECT_TRUE(view.hint.empty());
+    EXPECT_TRUE(dialogs.calls.empty());
+}
+
+// A folder typed or chosen whose presets all sit in its subfolders says so inside its empty
+// list; one with presets of its own, or none anywhere, says nothing. A tree too wide to look
+// through at each keystroke gives the count it found as a least.
+TEST_F(Form1LogicTest, AnEmptyListOfAPackFolderSaysWhereItsPresetsAre) {
+    source.MakeFolder("Pack");
+    source.MakeFolder("Pack/Warm");
+    source.MakeFolder("Pack/Warm/Deeper");
+    source.Write("Pack/Warm/Sun.lrtemplate", "Exposure = 1,");
+    source.Write("Pack/Warm/Deeper/Dusk.lrtemplate", "Exposure = 1,");
+    source.MakeFolder("Empty");
+    source.MakeFolder("Empty/Nothing");
+    source.MakeFolder("Wide");
+    for (int i = 0; i < 100; ++i) {
+        const std::string folder = "Wide/" + std::to_string(i);
+        source.MakeFolder(folder);
+        source.Write(folder + "/p.lrtemplate", "Exposure = 1,");
+    }
+    Start({source / "Empty", destination.path()});
+    EXPECT_TRUE(view.hint.empty());
+    view.SetSourceFolderText("\"" + (source / "Pack") + "\"");
+    EXPECT_TRUE(view.listed.empty());
+    EXPECT_EQ(view.hint, "此文件夹本身没有预设，其子文件夹中有 2 个。把此文件夹拖到本窗口，"
+                         "即可连同子文件夹全部转换为当前版 ACR 预设（保留全部设置）。");
+    view.SetSourceFolderText(source / "Pack/Warm");
+    EXPECT_EQ(view.listed, Names{"Sun.lrtemplate"});
+    EXPECT_TRUE(view.hint.empty());
+    view.SetSourceFolderText(source / "Wide");
+    EXPECT_TRUE(view.hint.starts_with("此文件夹本身没有预设，其子文件夹中至少有 64 个。"))
+        << view.hint;
     EXPECT_TRUE(dialogs.calls.empty());
 }
 
