@@ -60,10 +60,10 @@ std::string NativePath(std::string path) {
     return path;
 }
 
-// A usage error: the message and the way to the help.
-int UsageError(std::ostream& err, const std::string& message) {
-    err << "morvane-cli: " << PrintableMessage(message)
-        << "\nRun \"morvane-cli --help\" for the commands.\n";
+// A usage error: the message and the way to the help, in `language`.
+int UsageError(std::ostream& err, const std::string& message, Language language) {
+    err << "morvane-cli: " << PrintableMessage(Translated(message, language)) << '\n'
+        << Translated("Run \"morvane-cli --help\" for the commands.", language) << '\n';
     return kExitUsage;
 }
 
@@ -88,16 +88,15 @@ std::string FirstArgumentProblem(const std::string& first) {
     return problem;
 }
 
-// The option names of `commands`, as they are typed ("--flavour", "-o").
-std::vector<std::string> OptionNames(const std::vector<CLI::App*>& commands) {
+// The long option names of `command` and of the program ("--flavour", "--help"): what a
+// misspelt long option is likely to be. (A wrong one-letter option is no misspelling of
+// another.)
+std::vector<std::string> LongOptionNames(const CLI::App& program, const CLI::App& command) {
     std::vector<std::string> names;
-    for (const CLI::App* command : commands) {
-        for (const CLI::Option* option : command->get_options()) {
+    for (const CLI::App* app : {&command, &program}) {
+        for (const CLI::Option* option : app->get_options()) {
             for (const std::string& name : option->get_lnames()) {
                 names.push_back("--" + name);
-            }
-            for (const std::string& name : option->get_snames()) {
-                names.push_back("-" + name);
             }
         }
     }
@@ -105,8 +104,9 @@ std::vector<std::string> OptionNames(const std::vector<CLI::App*>& commands) {
 }
 
 // What the argument parser found wrong, in the program's own words: an unknown option with
-// the one it most likely misspells, anything else as the parser says it.
-std::string ParseProblem(const CLI::ParseError& error, const std::vector<CLI::App*>& commands) {
+// the one of `command` it most likely misspells, anything else as the parser says it.
+std::string ParseProblem(const CLI::ParseError& error, const CLI::App& program,
+                         const CLI::App& command) {
     std::string message = error.what();
     for (const std::string_view start : {"The following argument was not expected: ",
                                          "The following arguments were not expected: "}) {
@@ -120,7 +120,9 @@ std::string ParseProblem(const CLI::ParseError& error, const std::vector<CLI::Ap
         }
         std::string problem = "unknown option '" + first + "'";
         const std::string word = first.substr(0, first.find('='));
-        if (const std::string likely = LikelyCommand(word, OptionNames(commands));
+        if (const std::string likely = word.starts_with("--")
+                                           ? LikelyCommand(word, LongOptionNames(program, command))
+                                           : std::string();
             !likely.empty()) {
             problem += "; did you mean '" + likely + "'?";
         }
@@ -173,14 +175,33 @@ std::vector<std::string> ExpandInputs(const std::vector<std::string>& arguments,
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, bool showProgress, Language language) {
     if (args.empty()) {
-        return UsageError(err, "no command given");
+        return UsageError(err, "no command given", language);
     }
     if (const std::string problem = FirstArgumentProblem(args.front()); !problem.empty()) {
-        return UsageError(err, problem);
+        return UsageError(err, problem, language);
     }
 
-    CLI::App app{kDescription, "morvane-cli"};
-    app.set_version_flag("-V,--version", std::string("morvane-cli ") + MORVANE_VERSION);
+    // The help in the user's language; option names, values and placeholders as typed.
+    const auto say = [language](std::string_view english) { return Translated(english, language); };
+    CLI::App app{say(kDescription), "morvane-cli"};
+    if (language == Language::Chinese) {
+        const auto formatter = app.get_formatter();
+        for (const auto& [label, chinese] :
+             {std::pair{"Usage", "用法"}, std::pair{"OPTIONS", "选项"},
+              std::pair{"SUBCOMMAND", "命令"}, std::pair{"REQUIRED", "必需"},
+              std::pair{"Positionals", "参数"}}) {
+            formatter->label(label, chinese);
+        }
+        app.option_defaults()->group("选项");
+    }
+    // Each command's help flag is made with its command, in the group its options go in.
+    const auto commandHelp = [&say](CLI::App& command) {
+        command.set_help_flag("-h,--help", say("Print this help message and exit"));
+        command.group(say("Subcommands"));
+    };
+    commandHelp(app);
+    app.set_version_flag("-V,--version", std::string("morvane-cli ") + MORVANE_VERSION,
+                         say("Display program version information and exit"));
     app.require_subcommand(1);
 
     ConvertOptions convert;
@@ -190,83 +211,87 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     std::string filesFrom;
     std::vector<std::string> inputArguments;
     auto* convertCommand = app.add_subcommand(
-        "convert", "Convert preset files, or every preset of a folder, into DEST_DIR.");
+        "convert", say("Convert preset files, or every preset of a folder, into DEST_DIR."));
+    commandHelp(*convertCommand);
     auto* flavourOption = convertCommand->add_option(
         "--flavour,--flavor", flavourName,
-        "modern (the default): for current Camera Raw, keeping every setting of "
-        "the preset; old: for older Camera Raw (settings 6.5, process 5.7, "
-        "overridable), resetting every setting the preset does not name; new: the "
-        "same for Camera Raw 6.7 and later; lrtemplate: the other way, Camera Raw "
-        ".xmp presets into .lrtemplate presets for Lightroom 4 to 6, leaving behind "
-        "(and reporting) what those cannot hold; without it, inputs that hold "
-        "only Camera Raw presets go to .lrtemplate");
+        say("modern (the default): for current Camera Raw, keeping every setting of "
+            "the preset; old: for older Camera Raw (settings 6.5, process 5.7, "
+            "overridable), resetting every setting the preset does not name; new: the "
+            "same for Camera Raw 6.7 and later; lrtemplate: the other way, Camera Raw "
+            ".xmp presets into .lrtemplate presets for Lightroom 4 to 6, leaving behind "
+            "(and reporting) what those cannot hold; without it, inputs that hold "
+            "only Camera Raw presets go to .lrtemplate"));
     flavourOption->check(CLI::IsMember({"old", "new", "modern", "lrtemplate"}))
         ->capture_default_str();
     convertCommand
-        ->add_option("--code-page", codePageName,
-                     "how the bytes of the presets are read: system, or 936 (Simplified Chinese)")
+        ->add_option(
+            "--code-page", codePageName,
+            say("how the bytes of the presets are read: system, or 936 (Simplified Chinese)"))
         ->check(CLI::IsMember({"system", "936"}))
         ->capture_default_str();
     convertCommand
         ->add_option("-o,--output", convert.destinationFolder,
-                     "the folder that receives the converted files, .xmp (.lrtemplate with "
-                     "--flavour lrtemplate); it must exist unless --mkdir")
+                     say("the folder that receives the converted files, .xmp (.lrtemplate with "
+                         "--flavour lrtemplate); it must exist unless --mkdir"))
         ->required()
         ->type_name("DEST_DIR");
     convertCommand->add_flag("--mkdir", convert.makeDestination,
-                             "create the destination folder and the folders above it");
+                             say("create the destination folder and the folders above it"));
     convertCommand->add_flag("--stop-on-error", convert.stopOnError,
-                             "stop at the first preset that fails, keeping what was written");
+                             say("stop at the first preset that fails, keeping what was written"));
     convertCommand->add_flag("--report", convert.report,
-                             "after each written file, list the settings carried over, the "
-                             "defaults written and the settings left behind");
+                             say("after each written file, list the settings carried over, the "
+                                 "defaults written and the settings left behind"));
     convertCommand->add_flag("-r,--recursive", convert.recursive,
-                             "a folder stands for the presets of its whole tree; the outputs "
-                             "keep its folders");
+                             say("a folder stands for the presets of its whole tree; the outputs "
+                                 "keep its folders"));
     std::string existingName = "replace";
     convertCommand
-        ->add_option("--existing", existingName,
-                     "a file already at an output's name: replace it, skip (keep it), or rename "
-                     "(write \"name (2).xmp\")")
+        ->add_option(
+            "--existing", existingName,
+            say("a file already at an output's name: replace it, skip (keep it), or rename "
+                "(write \"name (2).xmp\")"))
         ->check(CLI::IsMember({"replace", "skip", "rename"}))
         ->capture_default_str();
     convertCommand->add_flag("-n,--dry-run", convert.dryRun,
-                             "print what would be written, replaced, kept, skipped or refused, "
-                             "and write nothing");
+                             say("print what would be written, replaced, kept, skipped or refused, "
+                                 "and write nothing"));
     convertCommand->add_flag("-q,--quiet", convert.quiet,
-                             "print nothing but errors (and --json's lines)");
+                             say("print nothing but errors (and --json's lines)"));
     convertCommand->add_flag("--json", convert.json,
-                             "print one JSON object per preset: source, output, status, reason "
-                             "and the report's three lists");
+                             say("print one JSON object per preset: source, output, status, reason "
+                                 "and the report's three lists"));
     convertCommand
         ->add_option("--group", convert.group,
-                     "the group every modern preset is listed under (by default, the name of "
-                     "the folder that holds it)")
+                     say("the group every modern preset is listed under (by default, the name of "
+                         "the folder that holds it)"))
         ->type_name("NAME");
     convertCommand
         ->add_option("--files-from", filesFrom,
-                     "also convert the paths FILE lists, one a line (- for standard input)")
+                     say("also convert the paths FILE lists, one a line (- for standard input)"))
         ->type_name("FILE");
-    convertCommand->add_option("inputs", inputArguments, kInputsHelp)->type_name("FILE");
-    convertCommand->footer(std::string(kPathsFooter) + kConvertFooter);
+    convertCommand->add_option("inputs", inputArguments, say(kInputsHelp))->type_name("FILE");
+    convertCommand->footer(say(kPathsFooter) + say(kConvertFooter));
 
     std::vector<std::string> listInputs;
     bool listRecursive = false;
     std::string listCodePageName = "system";
     auto* listCommand = app.add_subcommand(
-        "list", "Print the names of the presets of each FOLDER or ARCHIVE, in folder order.");
+        "list", say("Print the names of the presets of each FOLDER or ARCHIVE, in folder order."));
+    commandHelp(*listCommand);
     listCommand->add_flag("-r,--recursive", listRecursive,
-                          "the presets of the whole tree, by their paths inside FOLDER");
+                          say("the presets of the whole tree, by their paths inside FOLDER"));
     listCommand
         ->add_option("--code-page", listCodePageName,
-                     "how an archive's member names not marked as UTF-8 are read: system, or "
-                     "936 (Simplified Chinese)")
+                     say("how an archive's member names not marked as UTF-8 are read: system, or "
+                         "936 (Simplified Chinese)"))
         ->check(CLI::IsMember({"system", "936"}))
         ->capture_default_str();
-    listCommand->add_option("inputs", listInputs, "the folders or archives to list")
+    listCommand->add_option("inputs", listInputs, say("the folders or archives to list"))
         ->required()
         ->type_name("FOLDER");
-    listCommand->footer(kPathsFooter);
+    listCommand->footer(say(kPathsFooter));
 
     if (args.front() == "help") {
         if (args.size() == 1) {
@@ -279,7 +304,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
                 return kExitSuccess;
             }
         }
-        return UsageError(err, FirstArgumentProblem(args[1]));
+        return UsageError(err, FirstArgumentProblem(args[1]), language);
     }
 
     try {
@@ -292,12 +317,13 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
             app.exit(error, out, err);
             return kExitSuccess;
         }
-        return UsageError(err, ParseProblem(error, {convertCommand, listCommand}));
+        const CLI::App& command = args.front() == "list" ? *listCommand : *convertCommand;
+        return UsageError(err, ParseProblem(error, app, command), language);
     }
 
     if (convertCommand->parsed()) {
         if (inputArguments.empty() && filesFrom.empty()) {
-            return UsageError(err, "convert: no preset, folder or archive given");
+            return UsageError(err, "convert: no preset, folder or archive given", language);
         }
         convert.outputGiven = flavourOption->count() > 0;
         convert.output = flavourName == "old"          ? Output::Old
@@ -312,9 +338,9 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         try {
             convert.inputs = ExpandInputs(inputArguments, filesFrom, in);
         } catch (const FileError& error) {
-            return UsageError(err, error.Detail());
+            return UsageError(err, error.Detail(), language);
         } catch (const PathListError& error) {
-            return UsageError(err, error.what());
+            return UsageError(err, error.what(), language);
         }
         convert.language = language;
         return RunConvert(convert, out, err);

@@ -17,8 +17,8 @@ inline constexpr int kExitUsage = 2;
 inline constexpr int kExitInterrupted = 128;
 
 // Runs morvane-cli with `args` (the program name excluded). Lists of paths are read from `in`
-// (standard input), results go to `out`, messages to `err`, in `language` (the help and the
-// usage errors stay English); progress is drawn on `err` only when `showProgress` is set.
+// (standard input), results go to `out`, messages and the help in `language` (the JSON lines
+// stay English, for scripts); progress is drawn on `err` only when `showProgress` is set.
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, bool showProgress = false, Language language = Language::English);
 

@@ -12,12 +12,24 @@
 namespace morvane::cli {
 namespace {
 
-void PrintList(std::ostream& out, const std::string& label, const std::vector<std::string>& items) {
+// A report's item "Name (reason)" with its reason in `language`; the name as it is.
+std::string ItemIn(Language language, const std::string& item) {
+    const std::size_t open = item.find(" (");
+    if (language == Language::English || open == std::string::npos || !item.ends_with(')')) {
+        return item;
+    }
+    return item.substr(0, open) + "（" +
+           Translated(std::string_view(item).substr(open + 2, item.size() - open - 3), language) +
+           "）";
+}
+
+void PrintList(std::ostream& out, const std::string& label, const std::vector<std::string>& items,
+               Language language) {
     out << "  " << label << " (" << items.size() << ")";
     for (std::size_t i = 0; i < items.size(); ++i) {
         // A setting's name is the preset's own text: it may hold line breaks or a terminal's
         // commands, shown escaped as every other name is.
-        out << (i == 0 ? ": " : ", ") << PrintableMessage(items[i]);
+        out << (i == 0 ? ": " : ", ") << PrintableMessage(ItemIn(language, items[i]));
     }
     out << '\n';
 }
@@ -173,9 +185,9 @@ void RunReport::PrintReport(const ConversionReport& report) {
                      "CameraModelRestriction, Copyright, ContactInfo, Version)")
              << '\n';
     }
-    PrintList(out_, Said("carried over"), report.carried);
-    PrintList(out_, Said("added as Lightroom adds them"), added);
-    PrintList(out_, Said("left behind"), report.leftBehind);
+    PrintList(out_, Said("carried over"), report.carried, options_.language);
+    PrintList(out_, Said("added as Lightroom adds them"), added, options_.language);
+    PrintList(out_, Said("left behind"), report.leftBehind, options_.language);
 }
 
 void RunReport::Summarize() {

@@ -86,6 +86,9 @@ TEST(CliConventions, UsageErrorsNameTheMistake) {
         {{"convert", "--flavr", "old", "-o", ".", "x"},
          "morvane-cli: unknown option '--flavr'; did you mean '--flavor'?\n"},
         {{"convert", "x"}, "morvane-cli: --output is required\n"},
+        // An option of another command is not offered, nor one letter for another.
+        {{"list", "x", "--json"}, "morvane-cli: unknown option '--json'\n"},
+        {{"list", "-o", "x"}, "morvane-cli: unknown option '-o'\n"},
         {{"convert", "-o", "no such folder", "x"},
          "morvane-cli: the destination folder \"no such folder\" does not exist; add --mkdir to "
          "create it\n"},
@@ -329,6 +332,29 @@ TEST(CliConventions, MessagesFollowTheUsersLanguage) {
             EXPECT_NE(text.find("Web 模板，不是修改照片预设"), std::string::npos) << text;
         }
     }
+    // The help, the usage errors and the report's reasons too; option names as they are typed.
+    const std::string inChinese =
+        "env -u LC_ALL LANG=zh_CN.UTF-8 LANGUAGE= " + std::string(MORVANE_CLI);
+    const auto [help, helpStatus] = Shell(inChinese + " help convert");
+    EXPECT_EQ(helpStatus, 0);
+    for (const std::string_view part :
+         {"用法: morvane-cli convert [选项]", "  -o,--output DEST_DIR 必需 ",
+          "创建目标文件夹及其上级文件夹",
+          "\n选项:\n  -h,--help                   显示本帮助并退出\n", "退出状态："}) {
+        EXPECT_NE(help.find(part), std::string::npos) << part << "\n" << help;
+    }
+    const auto [usage, usageStatus] = Shell(inChinese + " convert --flavour x -o . a 2>&1");
+    EXPECT_EQ(usageStatus, kExitUsage);
+    EXPECT_EQ(usage, "morvane-cli: --flavour：x 不在 {old,new,modern,lrtemplate} 之中\n"
+                     "运行 \"morvane-cli --help\" 查看命令。\n");
+    const std::string panel =
+        in.Write("panel.lrtemplate", "s = { value = { settings = { EnableDetail = true } } }");
+    const auto [report, reportStatus] =
+        Shell(inChinese + " convert --report -o '" + out.path() + "' '" + panel + "' 2>&1");
+    EXPECT_EQ(reportStatus, 0) << report;
+    EXPECT_NE(report.find("  未保留 (1): EnableDetail（已启用的面板，按 Lightroom 的做法略去）\n"),
+              std::string::npos)
+        << report;
     const auto [json, status] =
         Shell("env LANG=zh_CN.UTF-8 LANGUAGE= " + std::string(MORVANE_CLI) +
               " convert --json -o '" + out.path() + "' '" + in.path() + "' 2>/dev/null");
