@@ -64,7 +64,9 @@ std::optional<FileIdentity> IdentityOfEntry(const HeldFolder& folder, const std:
 void RemoveStaleTemporaries(const HeldFolder& folder);
 
 // Files written into held folders that replace others a group at a time. A file with nothing
-// at its name takes it at once, as WriteWholeFile gives it. One that replaces a file is written
+// at its name takes it at once, as WriteWholeFile gives it. A file already holding exactly the
+// bytes (a batch run again over its own outputs) is left as it is: its name already holds the
+// new file, and nothing is written. One that replaces a file is written
 // whole beside it and waits; Commit puts every waiting file on disk together, with one flush of
 // the file system where the system has one, and only then gives each its name in place of the
 // old. After a crash or a power cut each name holds the old file or the whole new one, as with

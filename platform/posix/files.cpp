@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "platform/content_comparison.h"
 #include "platform/file_errors.h"
 #include "platform/held_folder.h"
 #include "platform/interruption.h"
@@ -619,9 +620,46 @@ std::size_t ReplacementGroup::Waiting() const {
     return waiting_.size();
 }
 
+namespace {
+
+// The regular file `name` in `folder`, when it holds exactly what `content` makes: a batch run
+// again over its own outputs finds most of them already as they would be written, and leaves
+// them be rather than write, flush and rename a copy (freeing the old file's blocks is what
+// replacing costs most). None when anything else stands there, or it cannot be read.
+std::optional<FileIdentity> FileAlreadyHolding(const HeldFolder& folder, const std::string& name,
+                                               const FileContent& content) {
+    // Not through a link, and without waiting on a pipe or a device put at the name.
+    const Descriptor file(::openat(folder.Native().fd, name.c_str(),
+                                   O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    struct stat info {};
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        (info.st_mode & (S_ISUID | S_ISGID)) != 0 ||
+        static_cast<std::uint64_t>(info.st_size) > kLargestFileCompared) {
+        return std::nullopt;
+    }
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t read = 0;
+    while (read < bytes.size()) {
+        const ssize_t got = ::read(file.get(), bytes.data() + read, bytes.size() - read);
+        if (got <= 0) {
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            return std::nullopt;
+        }
+        read += static_cast<std::size_t>(got);
+    }
+    return ContentMakes(content, bytes) ? IdentityFrom(true, info) : std::nullopt;
+}
+
+} // namespace
+
 ReplacementGroup::Staged ReplacementGroup::Stage(const HeldFolder& folder, const std::string& name,
                                                  const FileContent& content) {
     ThrowIfInterrupted();
+    if (const auto same = FileAlreadyHolding(folder, name, content)) {
+        return {*same, false};
+    }
     PendingFile file(folder, name);
     file.Write(content);
     const Staged staged{file.Identity(), false};

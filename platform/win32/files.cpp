@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "platform/content_comparison.h"
 #include "platform/file_errors.h"
 #include "platform/held_folder.h"
 #include "platform/interruption.h"
@@ -652,12 +653,50 @@ std::size_t ReplacementGroup::Waiting() const {
     return waiting_.size();
 }
 
+namespace {
+
+// The plain file at `path`, when it holds exactly what `content` makes: a batch run again over
+// its own outputs finds most of them already as they would be written, and leaves them be
+// rather than write, flush and link a copy. None when anything else stands there (a link, a
+// folder), or it cannot be read.
+std::optional<FileIdentity> FileAlreadyHolding(const std::string& path,
+                                               const FileContent& content) {
+    const Handle file(
+        CreateFileW(SystemPath(path).c_str(), GENERIC_READ,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!file.valid() || !GetFileInformationByHandle(file.get(), &information) ||
+        (information.dwFileAttributes &
+         (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0 ||
+        information.nFileSizeHigh != 0 || information.nFileSizeLow > kLargestFileCompared) {
+        return std::nullopt;
+    }
+    std::string bytes(information.nFileSizeLow, '\0');
+    std::size_t read = 0;
+    while (read < bytes.size()) {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), bytes.data() + read, static_cast<DWORD>(bytes.size() - read),
+                      &got, nullptr) ||
+            got == 0) {
+            return std::nullopt;
+        }
+        read += got;
+    }
+    return ContentMakes(content, bytes) ? IdentityOfOpen(file.get()) : std::nullopt;
+}
+
+} // namespace
+
 ReplacementGroup::Staged ReplacementGroup::Stage(const HeldFolder& folder, const std::string& name,
                                                  const FileContent& content) {
     ThrowIfInterrupted();
     const std::string path = folder.PathOf(name);
     if (!FileToReplaceAt(path)) {
         return {WriteWholeFile(path, content), false};
+    }
+    if (const auto same = FileAlreadyHolding(path, content)) {
+        return {*same, false};
     }
     auto file = std::make_unique<PendingFile>(path);
     file->Write(content, false);

@@ -2,6 +2,7 @@
 // the window's and the command line's rules, two presets for one name, a dry run against the
 // run it stands for, stopping, and a destination whose folders are swapped for links while it
 // writes.
+#include "platform/files.h"
 #include "presets/preset_batch.h"
 #include "support/temp_folder.h"
 
@@ -216,6 +217,47 @@ TEST(PresetBatch, ReplacingFilesTellsOfEachOnlyOnceItHoldsTheNewPreset) {
     EXPECT_EQ(ReadFile(out / "7.xmp"), "old 7");
     // Nothing else left in the folder: no temporary file.
     EXPECT_EQ(out.Names().size(), 12U);
+}
+
+// Run again over its own outputs, a batch leaves each file that already holds exactly its new
+// output as it is (the same file, nothing written), and replaces the others: one whose preset
+// changed, and a link at an output's name even to the very same bytes (the link itself is
+// replaced, as always, its target left alone).
+TEST(PresetBatch, ARunAgainLeavesOutputsAlreadyRightAsTheyAre) {
+    const TempFolder in;
+    const TempFolder out;
+    const TempFolder elsewhere;
+    std::vector<PresetInput> presets;
+    for (const char* name : {"a", "b", "c"}) {
+        presets.push_back(FileInput(in.Write(std::string(name) + ".lrtemplate", kTable)));
+    }
+    Recorder first;
+    RunBatch(presets, {.destinationFolder = out.path()}, first);
+    const auto a = IdentityOfEntry(out / "a.xmp");
+    const auto b = IdentityOfEntry(out / "b.xmp");
+    ASSERT_TRUE(a && b);
+    const std::string output = ReadFile(out / "a.xmp");
+    in.Write("b.lrtemplate", "s = { value = { settings = { Exposure = 0.5 } } }");
+#ifndef _WIN32
+    const std::string outputC = ReadFile(out / "c.xmp");
+    const std::string target = elsewhere.Write("c.xmp", outputC);
+    std::filesystem::remove(out / "c.xmp");
+    std::filesystem::create_symlink(target, out / "c.xmp");
+#endif
+    Recorder again;
+    const BatchCounts counts = RunBatch(presets, {.destinationFolder = out.path()}, again);
+    EXPECT_EQ(counts.converted, 3U);
+    EXPECT_EQ(IdentityOfEntry(out / "a.xmp"), a);
+    EXPECT_EQ(ReadFile(out / "a.xmp"), output);
+    EXPECT_NE(IdentityOfEntry(out / "b.xmp"), b);
+    EXPECT_NE(ReadFile(out / "b.xmp").find("crs:Exposure=\"+0.50\""), std::string::npos)
+        << ReadFile(out / "b.xmp");
+#ifndef _WIN32
+    EXPECT_FALSE(std::filesystem::is_symlink(out / "c.xmp"));
+    EXPECT_EQ(ReadFile(out / "c.xmp"), outputC);
+    EXPECT_EQ(ReadFile(target), outputC);
+#endif
+    EXPECT_EQ(out.Names(), (std::vector<std::string>{"a.xmp", "b.xmp", "c.xmp"}));
 }
 
 // A preset whose output would be many times its size (a list of empty corrections, each
