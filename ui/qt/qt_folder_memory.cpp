@@ -25,6 +25,12 @@ std::optional<FolderDefaults> QtFolderMemory::Recall() const {
 }
 
 void QtFolderMemory::Remember(const FolderDefaults& folders) {
+    // The same folders again leave the settings file as it is, rather than writing a new one
+    // over it at every close of the window.
+    if (const std::optional<FolderDefaults> kept = Recall();
+        kept && kept->source == folders.source && kept->destination == folders.destination) {
+        return;
+    }
     QSettings settings = Settings();
     settings.setValue(kSource, QString::fromStdString(folders.source));
     settings.setValue(kDestination, QString::fromStdString(folders.destination));
