@@ -11,6 +11,9 @@ trap 'rm -rf "$data"' EXIT
 
 echo "Making the benchmark data in $data ..."
 "$build/bench/morvane_make_bench_data" "$data"
+# The data just made is put on disk before anything is timed: its writing back would otherwise
+# run beside the first measurements, on the same two cores.
+sync
 
 # compare RUNS PREPARE FLOOR MEASURED: FLOOR and MEASURED name arrays holding a command each.
 # Runs PREPARE (untimed, may be ":") then the floor command, PREPARE then the measured one,
@@ -50,7 +53,8 @@ report() {
 
 out="$data/out"
 copy="$data/copy"
-fresh="rm -rf '$out' '$copy'; mkdir -p '$out' '$copy'"
+# Each run begins with nothing of the last one's left to write back.
+fresh="rm -rf '$out' '$copy'; mkdir -p '$out' '$copy'; sync"
 
 big_cp_command=(cp "$data/big.lrtemplate" "$copy/")
 big_convert_command=("$cli" convert --flavour old -o "$out" "$data/big.lrtemplate")
