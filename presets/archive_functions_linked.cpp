@@ -1,31 +1,21 @@
 // The archive library reached on Windows: built into the program (a static library made from
 // Debian's source, scripts/build-windows-archive.sh), so there is nothing to open.
+#include "presets/archive_functions_linked.h"
+
 #include "platform/win32/long_path.h"
 #include "platform/win32/wide_text.h"
-#include "presets/archive_functions.h"
 
 namespace morvane {
 
 const ArchiveFunctions& TheArchiveFunctions() {
-    static const ArchiveFunctions functions{
-        .readNew = archive_read_new,
-        .readFree = archive_read_free,
-        .supportFilterAll = archive_read_support_filter_all,
-        .supportFormatAll = archive_read_support_format_all,
-        .setOptions = archive_read_set_options,
-        .nextHeader = archive_read_next_header,
-        .readData = archive_read_data,
-        .errorString = archive_error_string,
-        .entryFiletype = archive_entry_filetype,
-        .entryPathname = archive_entry_pathname,
-        .entryPathnameUtf8 = archive_entry_pathname_utf8,
-        .entryPathnameWide = archive_entry_pathname_w,
-        .entrySize = archive_entry_size,
-        .format = archive_format,
-        .openFilename = nullptr,
-        .openFilenameWide = archive_read_open_filename_w,
-        .failure = {},
-    };
+    static const ArchiveFunctions functions = [] {
+        ArchiveFunctions linked = LinkedArchiveFunctions();
+        linked.supportFilterAll = archive_read_support_filter_all;
+        linked.supportFormatAll = archive_read_support_format_all;
+        linked.entryPathnameWide = archive_entry_pathname_w;
+        linked.openFilenameWide = archive_read_open_filename_w;
+        return linked;
+    }();
     return functions;
 }
 

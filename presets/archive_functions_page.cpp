@@ -1,7 +1,7 @@
 // The archive library reached in the page's WebAssembly: built into the engine (a static
 // library made from Debian's source, scripts/build-web-libraries.sh), so there is nothing to
 // open.
-#include "presets/archive_functions.h"
+#include "presets/archive_functions_linked.h"
 
 namespace morvane {
 namespace {
@@ -21,25 +21,13 @@ int ReadPackFilters(archive* reader) {
 } // namespace
 
 const ArchiveFunctions& TheArchiveFunctions() {
-    static const ArchiveFunctions functions{
-        .readNew = archive_read_new,
-        .readFree = archive_read_free,
-        .supportFilterAll = ReadPackFilters,
-        .supportFormatAll = ReadPackFormats,
-        .setOptions = archive_read_set_options,
-        .nextHeader = archive_read_next_header,
-        .readData = archive_read_data,
-        .errorString = archive_error_string,
-        .entryFiletype = archive_entry_filetype,
-        .entryPathname = archive_entry_pathname,
-        .entryPathnameUtf8 = archive_entry_pathname_utf8,
-        .entryPathnameWide = nullptr,
-        .entrySize = archive_entry_size,
-        .format = archive_format,
-        .openFilename = archive_read_open_filename,
-        .openFilenameWide = nullptr,
-        .failure = {},
-    };
+    static const ArchiveFunctions functions = [] {
+        ArchiveFunctions linked = LinkedArchiveFunctions();
+        linked.supportFilterAll = ReadPackFilters;
+        linked.supportFormatAll = ReadPackFormats;
+        linked.openFilename = archive_read_open_filename;
+        return linked;
+    }();
     return functions;
 }
 
