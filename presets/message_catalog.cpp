@@ -158,6 +158,8 @@ constexpr std::array kCatalog = {
     // Why a setting is left out of a preset, or added to it (--report).
     CatalogEntry{"Default Profile, as Lightroom gives a preset that sets {}",
                  "Default Profile，Lightroom 给设置了 {1} 的预设加上它"},
+    CatalogEntry{"False, as Lightroom gives a preset that names a profile",
+                 "False，Lightroom 给指定了配置文件的预设加上它"},
     CatalogEntry{"an empty one, as Lightroom writes for a preset without",
                  "空的，Lightroom 给没有它的预设也这样写"},
     CatalogEntry{"added as Lightroom adds it", "按 Lightroom 的做法添加"},

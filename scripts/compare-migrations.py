@@ -11,8 +11,12 @@ one Lightroom listed them under ("User Presets" for its own folder). A list is a
 listed the preset under). Each .lrtemplate is converted with --group set to that group, and
 every Camera Raw property of the two files (attributes and elements, lists, structures and
 language alternatives alike) is compared in one canonical form; crs:UUID, crs:Version and
-crs:SortName are left aside, being Lightroom's own per run. Prints each pair that differs with
-its differences, then how many pairs and properties agree.
+crs:SortName are left aside, being Lightroom's own per run. The whole texts are compared too,
+white space and those three aside (and the XMP toolkit's name, which is Lightroom's version):
+each file as the sequence of its elements and attributes in document order, with their values.
+Prints each pair that differs with its differences (or, where only the order differs, the first
+place the two orders part), then how many pairs and properties agree and how many pairs are
+Lightroom's whole text in Lightroom's order.
 """
 import argparse
 import csv
@@ -76,6 +80,35 @@ def properties(path):
     return {name: value for name, value in found.items() if name not in ASIDE}
 
 
+def text_of(path):
+    """The file's elements and attributes in document order, with their values, white space and
+    Lightroom's per-run properties aside."""
+    tokens = []
+
+    def walk(element):
+        name = element.tag.replace(CRS, "crs:").replace(RDF, "rdf:")
+        if name == "crs:SortName":
+            return
+        tokens.append(("<", name, (element.text or "").strip()))
+        for key, text in element.attrib.items():
+            key = key.replace(CRS, "crs:").replace(RDF, "rdf:")
+            if key not in ("crs:UUID", "crs:Version") and not key.endswith("xmptk"):
+                tokens.append(("@", key, text))
+        for child in element:
+            walk(child)
+        tokens.append((">", name, ""))
+
+    walk(ET.parse(path).getroot())
+    return tokens
+
+
+def first_difference(ours, theirs):
+    """Where two token sequences part: the tokens around the first that differs."""
+    at = next((i for i, (a, b) in enumerate(zip(ours, theirs)) if a != b), min(len(ours), len(theirs)))
+    show = lambda tokens: " ".join(t[1] for t in tokens[max(0, at - 1):at + 3])
+    return show(ours), show(theirs)
+
+
 def pairs_from(argument, group=""):
     if os.path.isfile(argument):
         base = os.path.dirname(os.path.abspath(argument))
@@ -105,7 +138,7 @@ def main():
     parser.add_argument("--show", type=int, default=1000, help="pairs whose differences to print")
     parser.add_argument("--group", default="", help="the group of every preset of a folder")
     arguments = parser.parse_args()
-    pairs = agreeing = properties_total = properties_agreeing = shown = 0
+    pairs = agreeing = properties_total = properties_agreeing = shown = whole = 0
     with tempfile.TemporaryDirectory() as out:
         for lrtemplate, xmp, group in pairs_from(arguments.pairs, arguments.group):
             pairs += 1
@@ -125,18 +158,24 @@ def main():
             differing = [name for name in names if ours.get(name) != theirs.get(name)]
             properties_total += len(names)
             properties_agreeing += len(names) - len(differing)
-            if not differing:
-                agreeing += 1
+            our_text, their_text = text_of(written), text_of(xmp)
+            agreeing += not differing
+            whole += our_text == their_text
+            if our_text == their_text or shown >= arguments.show:
                 continue
-            if shown < arguments.show:
-                shown += 1
-                print("%s" % os.path.relpath(xmp))
-                for name in differing:
-                    print("  %-32s ours %s" % (name, str(ours.get(name, "-"))[:200]))
-                    print("  %-32s Lightroom's %s" % ("", str(theirs.get(name, "-"))[:200]))
+            shown += 1
+            print("%s" % os.path.relpath(xmp))
+            for name in differing:
+                print("  %-32s ours %s" % (name, str(ours.get(name, "-"))[:200]))
+                print("  %-32s Lightroom's %s" % ("", str(theirs.get(name, "-"))[:200]))
+            if not differing:
+                ours_at, theirs_at = first_difference(our_text, their_text)
+                print("  %-32s ours %s" % ("(order)", ours_at))
+                print("  %-32s Lightroom's %s" % ("", theirs_at))
     print("%d of %d pairs agree on every property; %d of %d properties agree" %
           (agreeing, pairs, properties_agreeing, properties_total))
-    return 0 if agreeing == pairs else 1
+    print("%d of %d pairs are Lightroom's whole text, in its order" % (whole, pairs))
+    return 0 if agreeing == pairs and whole == pairs else 1
 
 
 if __name__ == "__main__":

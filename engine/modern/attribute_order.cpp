@@ -11,7 +11,11 @@ namespace {
 
 // The order in which Lightroom writes the settings it knows after the preset's header and
 // process version, as the presets it writes show it (the settings of the first process
-// versions in the order of Camera Raw's own template).
+// versions in the order of Camera Raw's own template). Its files settle neighbours that the
+// names alone do not: the lens corrections and the perspective before the automatic chromatic
+// aberration and the 2012 tones, the grain's size and frequency before the luminance noise
+// detail, dehaze just before the treatment, automatic tone between the treatment and the
+// profile, and the lens profile's identity and scales after its setup.
 const NameSet kLightroomOrder = {
     "WhiteBalance",
     "Temperature",
@@ -94,12 +98,22 @@ const NameSet kLightroomOrder = {
     "PostCropVignetteStyle",
     "PostCropVignetteHighlightContrast",
     "GrainAmount",
-    "LuminanceNoiseReductionDetail",
     "GrainSize",
     "GrainFrequency",
+    "LuminanceNoiseReductionDetail",
     "ColorNoiseReductionDetail",
     "LuminanceNoiseReductionContrast",
     "ColorNoiseReductionSmoothness",
+    "LensProfileEnable",
+    "LensManualDistortionAmount",
+    "PerspectiveVertical",
+    "PerspectiveHorizontal",
+    "PerspectiveRotate",
+    "PerspectiveScale",
+    "PerspectiveAspect",
+    "PerspectiveUpright",
+    "PerspectiveX",
+    "PerspectiveY",
     "AutoLateralCA",
     "Exposure2012",
     "Contrast2012",
@@ -114,19 +128,21 @@ const NameSet kLightroomOrder = {
     "DefringeGreenAmount",
     "DefringeGreenHueLo",
     "DefringeGreenHueHi",
-    "LensProfileEnable",
-    "LensManualDistortionAmount",
-    "PerspectiveVertical",
-    "PerspectiveHorizontal",
-    "PerspectiveRotate",
-    "PerspectiveScale",
+    "Dehaze",
     "ConvertToGrayscale",
+    "AutoTone",
     "OverrideLookVignette",
     "EnableSplitToning",
     "ToneCurveName2012",
     "ToneCurveName",
     "CameraProfile",
     "LensProfileSetup",
+    "LensProfileName",
+    "LensProfileFilename",
+    "LensProfileDigest",
+    "LensProfileDistortionScale",
+    "LensProfileChromaticAberrationScale",
+    "LensProfileVignettingScale",
 };
 
 } // namespace

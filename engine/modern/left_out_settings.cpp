@@ -54,9 +54,10 @@ constexpr std::array<std::string_view, 4> kNothingWhenFalse = {"AutoBrightness",
                                                                "AutoExposure", "AutoShadows"};
 
 // Settings Lightroom writes into no preset for current Camera Raw: the old defringe of the
-// process versions before 2012 (the purple and green ones replace it), and the crop's
-// constraint to a lens's warp.
-constexpr std::array<std::string_view, 2> kNeverWritten = {"Defringe", "CropConstrainToWarp"};
+// process versions before 2012 (the purple and green ones replace it), the crop's constraint to
+// a lens's warp, and the version of the automatic white balance a photo was last given.
+constexpr std::array<std::string_view, 3> kNeverWritten = {"Defringe", "CropConstrainToWarp",
+                                                           "AutoWhiteVersion"};
 
 // Every setting a rule above may leave out: most settings are none, told by one look.
 const NameSet kMayBeLeftOut = [] {

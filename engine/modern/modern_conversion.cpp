@@ -234,8 +234,10 @@ ModernConversion::ModernConversion(std::string_view sourceBytes, std::string_vie
     setsOverrideLookVignette_ = survey.watched[kOverrideLookVignette];
     setsLook_ = survey.watched[kLook];
     // A preset that says whether the photo is monochrome but names no profile gets Camera Raw's
-    // default one, as Lightroom gives it; a preset with a profile (its own or that one) and no
-    // look of its own gets an empty look, and one without a profile none.
+    // default one, as Lightroom gives it, and one that names a profile but not the treatment is
+    // a colour one: applied to a monochrome photo it turns it back to colour, as Lightroom's
+    // does. A preset with a profile (its own or that one) and no look of its own gets an empty
+    // look, and one without a profile none.
     const bool setsGrayscale =
         survey.watched[kFirstSwitch +
                        static_cast<std::size_t>(std::find(LeftOutSettings::kSwitches.begin(),
@@ -243,6 +245,7 @@ ModernConversion::ModernConversion(std::string_view sourceBytes, std::string_vie
                                                           "ConvertToGrayscale") -
                                                 LeftOutSettings::kSwitches.begin())];
     addsDefaultProfile_ = setsGrayscale && !survey.watched[kCameraProfile];
+    addsColourTreatment_ = survey.watched[kCameraProfile] && !setsGrayscale;
     writesEmptyLook_ = !setsLook_ && (survey.watched[kCameraProfile] || addsDefaultProfile_);
     // A point curve without a name is a custom one, and Lightroom names it so.
     const std::size_t curve = LightroomListRank("ToneCurvePV2012");
@@ -321,6 +324,10 @@ ConversionReport ModernConversion::WriteTo(const ByteSink& write, bool wantRepor
     if (addsCustomCurveName_) {
         add("ToneCurveName2012", "Custom",
             "ToneCurveName2012 (Custom, as Lightroom names a point curve without a name)");
+    }
+    if (addsColourTreatment_) {
+        add("ConvertToGrayscale", "False",
+            "ConvertToGrayscale (False, as Lightroom gives a preset that names a profile)");
     }
     if (addsDefaultProfile_) {
         add("CameraProfile", "Default Profile",

@@ -59,6 +59,8 @@ private:
     bool setsLook_ = false;
     // CameraProfile="Default Profile" is added; an empty look is written.
     bool addsDefaultProfile_ = false;
+    // ConvertToGrayscale="False" is added.
+    bool addsColourTreatment_ = false;
     bool writesEmptyLook_ = false;
     // The preset's process version is written (a setting like any other, for HasSettings).
     bool writesProcessVersion_ = false;

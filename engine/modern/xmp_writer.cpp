@@ -169,18 +169,21 @@ void AppendStruct(std::string& out, const std::string& indent, const LuaValue& t
             }
         }
     }
+    // A description's child elements stand level with it, as Lightroom writes them; a list
+    // item's one step in.
+    const std::string childIndent = element == "rdf:Description" ? indent : indent + " ";
     std::string children;
     bool hasRangeMask = false;
     for (const LuaField field : LastOfEachName(table)) {
         if (field.Value().IsTable()) {
-            AppendList(children, indent + " ", field.Name(), field.Value(), [] {});
+            AppendList(children, childIndent, field.Name(), field.Value(), [] {});
             hasRangeMask = hasRangeMask || field.Name() == "CorrectionRangeMask";
         }
     }
     if (items == Items::Corrections && !hasRangeMask) {
-        children += indent + " <crs:CorrectionRangeMask";
+        children += childIndent + "<crs:CorrectionRangeMask";
         for (const auto& [name, value] : kNoRangeMask) {
-            AppendAttribute(children, indent + "  ", name, value);
+            AppendAttribute(children, childIndent + " ", name, value);
         }
         children += "/>\n";
     }

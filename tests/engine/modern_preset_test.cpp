@@ -160,6 +160,9 @@ TEST(ConvertModern, LeavesOutWhatLightroomLeavesOut) {
         {"ConvertToGrayscale = false, DefringeGreenAmount = 0, DefringePurpleHueHi = 70",
          {"crs:DefringeGreenAmount=\"0\"", "crs:DefringePurpleHueHi=\"70\""},
          {}},
+        {"WhiteBalance = \"Auto\", AutoWhiteVersion = 134348800",
+         {"crs:WhiteBalance=\"Auto\""},
+         {"AutoWhiteVersion"}},
     };
     for (const auto& [settings, written, leftOut] : cases) {
         SCOPED_TRACE(settings);
@@ -178,33 +181,47 @@ TEST(ConvertModern, LeavesOutWhatLightroomLeavesOut) {
     }
 }
 
-// The profile and the look as Lightroom writes them: a preset that says whether the photo is
-// monochrome but names no profile gets Camera Raw's default one; one with a profile (its own
-// or that one) and no look of its own gets an empty look; one without a profile, none.
-TEST(ConvertModern, WritesAProfileAndAnEmptyLookAsLightroomDoes) {
+// The profile, the treatment and the look as Lightroom writes them: a preset that says whether
+// the photo is monochrome but names no profile gets Camera Raw's default one; one that names a
+// profile but no treatment is a colour one; one with a profile (its own or that one) and no
+// look of its own gets an empty look; one without a profile, none of the three.
+TEST(ConvertModern, WritesAProfileATreatmentAndAnEmptyLookAsLightroomDoes) {
     const std::string kEmptyLook = "   <crs:Look\n    crs:Name=\"\"/>\n  </rdf:Description>";
     const struct {
         std::string settings;
         const char* profile;
+        const char* grayscale;
         bool emptyLook;
     } cases[] = {
-        {"Exposure2012 = 1", nullptr, false},
-        {"CameraProfile = \"Adobe Standard\"", "Adobe Standard", true},
-        {"ConvertToGrayscale = false", "Default Profile", true},
+        {"Exposure2012 = 1", nullptr, nullptr, false},
+        {"CameraProfile = \"Adobe Standard\"", "Adobe Standard", "False", true},
+        {"ConvertToGrayscale = false", "Default Profile", "False", true},
+        {"ConvertToGrayscale = true", "Default Profile", "True", true},
         {"ConvertToGrayscale = true, CameraProfile = \"Camera Monochrome\"", "Camera Monochrome",
-         true},
-        {"CameraProfile = \"Adobe Standard\", Look = { Name = \"x\" }", "Adobe Standard", false},
+         "True", true},
+        {"CameraProfile = \"Adobe Standard\", Look = { Name = \"x\" }", "Adobe Standard", "False",
+         false},
+    };
+    const auto attribute = [](const std::string& bytes, const std::string& name) {
+        const std::size_t at = bytes.find("crs:" + name + "=\"");
+        return at == std::string::npos
+                   ? std::string("(none)")
+                   : bytes.substr(at + name.size() + 6,
+                                  bytes.find('"', at + name.size() + 6) - at - name.size() - 6);
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.settings);
         const std::string bytes =
             ConvertModern("s = { value = { settings = { " + c.settings + " } } }", "x").bytes;
         EXPECT_EQ(bytes.find(kEmptyLook) != std::string::npos, c.emptyLook);
-        if (c.profile == nullptr) {
-            EXPECT_EQ(bytes.find("crs:CameraProfile="), std::string::npos);
-        } else {
-            EXPECT_NE(bytes.find("crs:CameraProfile=\"" + std::string(c.profile) + "\""),
-                      std::string::npos);
+        EXPECT_EQ(attribute(bytes, "CameraProfile"), c.profile ? c.profile : "(none)");
+        EXPECT_EQ(attribute(bytes, "ConvertToGrayscale"), c.grayscale ? c.grayscale : "(none)");
+        // Added once, in Lightroom's place: after the treatment, before the profile.
+        if (c.profile != nullptr) {
+            EXPECT_LT(bytes.find("crs:ConvertToGrayscale="), bytes.find("crs:CameraProfile="));
+            EXPECT_EQ(
+                bytes.find("crs:ConvertToGrayscale=", bytes.find("crs:ConvertToGrayscale=") + 1),
+                std::string::npos);
         }
     }
 }
@@ -232,12 +249,12 @@ TEST(ConvertModern, WritesSettingsInLightroomsOrder) {
             order.push_back(name);
         }
     }
-    const std::vector<std::string> expected = {"Dehaze",
-                                               "Label",
+    const std::vector<std::string> expected = {"Label",
                                                "WhiteBalance",
                                                "Temperature",
                                                "Exposure2012",
                                                "Contrast2012",
+                                               "Dehaze",
                                                "ToneCurveName2012",
                                                "HasSettings",
                                                "Name",
@@ -266,6 +283,52 @@ TEST(ConvertModern, WritesSettingsInLightroomsOrder) {
               std::string::npos);
 }
 
+// The neighbours whose order Lightroom's own files settle, each given here in the reverse of it:
+// the lens corrections before the automatic chromatic aberration and the 2012 tones, the
+// grain's size and frequency before the luminance noise detail, dehaze before the treatment,
+// automatic tone between the treatment and the profile, the lens profile's identity after its
+// setup.
+TEST(ConvertModern, KeepsLightroomsOrderAmongNeighbours) {
+    const std::vector<std::string> lightroomsOrder = {"GrainAmount",
+                                                      "GrainSize",
+                                                      "GrainFrequency",
+                                                      "LuminanceNoiseReductionDetail",
+                                                      "LensProfileEnable",
+                                                      "LensManualDistortionAmount",
+                                                      "PerspectiveUpright",
+                                                      "AutoLateralCA",
+                                                      "Exposure2012",
+                                                      "Dehaze",
+                                                      "ConvertToGrayscale",
+                                                      "AutoTone",
+                                                      "CameraProfile",
+                                                      "LensProfileSetup",
+                                                      "LensProfileName",
+                                                      "LensProfileFilename",
+                                                      "LensProfileDigest",
+                                                      "LensProfileDistortionScale",
+                                                      "LensProfileChromaticAberrationScale",
+                                                      "LensProfileVignettingScale"};
+    std::string settings;
+    for (auto name = lightroomsOrder.rbegin(); name != lightroomsOrder.rend(); ++name) {
+        settings += *name + " = 1, ";
+    }
+    const std::string bytes =
+        ConvertModern("s = { value = { settings = { " + settings + "LuminanceSmoothing = 10 } } }",
+                      "x")
+            .bytes;
+    std::vector<std::string> written;
+    for (const std::string& name : lightroomsOrder) {
+        written.push_back(bytes.find("crs:" + name + "=") != std::string::npos ? name : "(none)");
+    }
+    ASSERT_EQ(written, lightroomsOrder);
+    std::vector<std::string> ordered = written;
+    std::sort(ordered.begin(), ordered.end(), [&](const std::string& a, const std::string& b) {
+        return bytes.find("crs:" + a + "=") < bytes.find("crs:" + b + "=");
+    });
+    EXPECT_EQ(ordered, lightroomsOrder);
+}
+
 // Local corrections as Lightroom writes them: its order, numbers kept in single precision with
 // six decimals, a mask's whole shape numbers signed, its fields on the list item, the ids it
 // does not keep left out (and reported), a range mask that limits nothing added.
@@ -286,26 +349,26 @@ TEST(ConvertModern, WritesLocalCorrectionsAsLightroomDoes) {
                                  "       crs:CorrectionAmount=\"1.000000\"\n"
                                  "       crs:CorrectionActive=\"true\"\n"
                                  "       crs:LocalToningHue=\"333.546997\">\n"
-                                 "       <crs:CorrectionMasks>\n"
-                                 "        <rdf:Seq>\n"
-                                 "         <rdf:li\n"
-                                 "          crs:What=\"Mask/CircularGradient\"\n"
-                                 "          crs:FullY=\"-0.030810\"\n"
-                                 "          crs:Angle=\"0.000000\"\n"
-                                 "          crs:Midpoint=\"+50\"\n"
-                                 "          crs:Roundness=\"0\"\n"
-                                 "          crs:Feather=\"+50\"\n"
-                                 "          crs:Flipped=\"false\"\n"
-                                 "          crs:Version=\"+2\"/>\n"
-                                 "        </rdf:Seq>\n"
-                                 "       </crs:CorrectionMasks>\n"
-                                 "       <crs:CorrectionRangeMask\n"
-                                 "        crs:Version=\"+2\"\n"
-                                 "        crs:Type=\"0\"\n"
-                                 "        crs:ColorAmount=\"0.500000\"\n"
-                                 "        crs:LumMin=\"0.000000\"\n"
-                                 "        crs:LumMax=\"1.000000\"\n"
-                                 "        crs:LumFeather=\"0.500000\"/>\n"
+                                 "      <crs:CorrectionMasks>\n"
+                                 "       <rdf:Seq>\n"
+                                 "        <rdf:li\n"
+                                 "         crs:What=\"Mask/CircularGradient\"\n"
+                                 "         crs:FullY=\"-0.030810\"\n"
+                                 "         crs:Angle=\"0.000000\"\n"
+                                 "         crs:Midpoint=\"+50\"\n"
+                                 "         crs:Roundness=\"0\"\n"
+                                 "         crs:Feather=\"+50\"\n"
+                                 "         crs:Flipped=\"false\"\n"
+                                 "         crs:Version=\"+2\"/>\n"
+                                 "       </rdf:Seq>\n"
+                                 "      </crs:CorrectionMasks>\n"
+                                 "      <crs:CorrectionRangeMask\n"
+                                 "       crs:Version=\"+2\"\n"
+                                 "       crs:Type=\"0\"\n"
+                                 "       crs:ColorAmount=\"0.500000\"\n"
+                                 "       crs:LumMin=\"0.000000\"\n"
+                                 "       crs:LumMax=\"1.000000\"\n"
+                                 "       crs:LumFeather=\"0.500000\"/>\n"
                                  "      </rdf:Description>\n"
                                  "     </rdf:li>\n"
                                  "    </rdf:Seq>\n"
@@ -339,25 +402,25 @@ TEST(ConvertModern, WritesBrushCorrectionsAsLightroomDoes) {
                                  "       crs:LocalWhites2012=\"0.500000\"\n"
                                  "       crs:LocalBlacks2012=\"1.000000\"\n"
                                  "       crs:LocalDehaze=\"-1.000000\">\n"
-                                 "       <crs:CorrectionMasks>\n"
-                                 "        <rdf:Seq>\n"
-                                 "         <rdf:li>\n"
-                                 "          <rdf:Description\n"
-                                 "           crs:What=\"Mask/Paint\"\n"
-                                 "           crs:MaskValue=\"0.010000\"\n"
-                                 "           crs:Radius=\"0.002000\"\n"
-                                 "           crs:Flow=\"1.000000\"\n"
-                                 "           crs:CenterWeight=\"0.000000\">\n"
-                                 "           <crs:Dabs>\n"
-                                 "            <rdf:Seq>\n"
-                                 "             <rdf:li>d 0.503000 0.484258</rdf:li>\n"
-                                 "             <rdf:li>d 0.480000 0.199400</rdf:li>\n"
-                                 "            </rdf:Seq>\n"
-                                 "           </crs:Dabs>\n"
-                                 "          </rdf:Description>\n"
-                                 "         </rdf:li>\n"
-                                 "        </rdf:Seq>\n"
-                                 "       </crs:CorrectionMasks>\n";
+                                 "      <crs:CorrectionMasks>\n"
+                                 "       <rdf:Seq>\n"
+                                 "        <rdf:li>\n"
+                                 "         <rdf:Description\n"
+                                 "          crs:What=\"Mask/Paint\"\n"
+                                 "          crs:MaskValue=\"0.010000\"\n"
+                                 "          crs:Radius=\"0.002000\"\n"
+                                 "          crs:Flow=\"1.000000\"\n"
+                                 "          crs:CenterWeight=\"0.000000\">\n"
+                                 "         <crs:Dabs>\n"
+                                 "          <rdf:Seq>\n"
+                                 "           <rdf:li>d 0.503000 0.484258</rdf:li>\n"
+                                 "           <rdf:li>d 0.480000 0.199400</rdf:li>\n"
+                                 "          </rdf:Seq>\n"
+                                 "         </crs:Dabs>\n"
+                                 "         </rdf:Description>\n"
+                                 "        </rdf:li>\n"
+                                 "       </rdf:Seq>\n"
+                                 "      </crs:CorrectionMasks>\n";
     EXPECT_NE(converted.bytes.find(expected), std::string::npos) << converted.bytes;
     EXPECT_EQ(converted.bytes.find("LocalToningLuminance"), std::string::npos);
 }
