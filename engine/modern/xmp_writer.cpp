@@ -41,6 +41,15 @@ void AppendDab(std::string& out, std::string_view dab) {
         dab.remove_prefix(std::min(end + 1, dab.size()));
         out += first ? "" : " ";
         first = false;
+        if (AppendPlainDecimalAsFixed(out, part, 6)) {
+            continue;
+        }
+        // The dab's letter, like any part that starts as no number does, stays as it is.
+        if (part.empty() || (part.front() != '-' && part.front() != '.' &&
+                             (part.front() < '0' || part.front() > '9'))) {
+            AppendEscapedXmlText(out, part);
+            continue;
+        }
         double value = 0;
         const auto [stop, error] = ReadDouble(part, value);
         if (error != std::errc() || stop != part.data() + part.size() || !std::isfinite(value) ||
@@ -170,28 +179,35 @@ void AppendStruct(std::string& out, const std::string& indent, const LuaValue& t
         }
     }
     // A description's child elements stand level with it, as Lightroom writes them; a list
-    // item's one step in.
+    // item's one step in. They are written in place (a brush's dabs may run to megabytes) and
+    // the element closed empty when it has none.
     const std::string childIndent = element == "rdf:Description" ? indent : indent + " ";
-    std::string children;
+    out += ">\n";
+    const std::size_t childrenStart = out.size();
     bool hasRangeMask = false;
     for (const LuaField field : LastOfEachName(table)) {
         if (field.Value().IsTable()) {
-            AppendList(children, childIndent, field.Name(), field.Value(), [] {});
+            AppendList(out, childIndent, field.Name(), field.Value(), [] {});
             hasRangeMask = hasRangeMask || field.Name() == "CorrectionRangeMask";
         }
     }
     if (items == Items::Corrections && !hasRangeMask) {
-        children += childIndent + "<crs:CorrectionRangeMask";
+        out += childIndent;
+        out += "<crs:CorrectionRangeMask";
         for (const auto& [name, value] : kNoRangeMask) {
-            AppendAttribute(children, childIndent + " ", name, value);
+            AppendAttribute(out, childIndent + " ", name, value);
         }
-        children += "/>\n";
+        out += "/>\n";
     }
-    if (children.empty()) {
+    if (out.size() == childrenStart) {
+        out.resize(childrenStart - 2);
         out += "/>\n";
         return;
     }
-    out += ">\n" + children + indent + "</" + std::string(element) + ">\n";
+    out += indent;
+    out += "</";
+    out += element;
+    out += ">\n";
 }
 
 // Whether a table holds a table among its fields.
@@ -218,11 +234,13 @@ void AppendSeq(std::string& out, const std::string& indent, const LuaValue& tabl
             AppendStruct(out, indent + "  ", field.Value(), items, "rdf:Description");
             out += indent + " </rdf:li>\n";
         } else if (items == Items::Dabs && field.Value().IsString()) {
-            out += indent + " <rdf:li>";
+            out += indent;
+            out += " <rdf:li>";
             AppendDab(out, field.Value().Text());
             out += "</rdf:li>\n";
         } else {
-            out += indent + " <rdf:li>";
+            out += indent;
+            out += " <rdf:li>";
             AppendEscapedXmlText(out, ScalarText({}, field.Value(), true, scratch));
             out += "</rdf:li>\n";
         }

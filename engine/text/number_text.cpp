@@ -1,5 +1,6 @@
 #include "engine/text/number_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -248,6 +249,47 @@ std::string ShortestText(float value) {
 
 std::string FixedText(double value, int decimals) {
     return LibraryFixed(value, decimals);
+}
+
+bool AppendPlainDecimalAsFixed(std::string& out, std::string_view text, int decimals) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const std::size_t sign = !text.empty() && text.front() == '-' ? 1 : 0;
+    std::size_t whole = sign;
+    while (whole < text.size() && isDigit(text[whole])) {
+        ++whole;
+    }
+    const std::size_t wholeDigits = whole - sign;
+    // Leading zeros would be dropped by the full road.
+    if (wholeDigits == 0 || wholeDigits > 9 || (wholeDigits > 1 && text[sign] == '0') ||
+        decimals < 0 || decimals > 15) {
+        return false;
+    }
+    std::size_t fraction = 0;
+    if (whole < text.size()) {
+        if (text[whole] != '.') {
+            return false;
+        }
+        fraction = text.size() - whole - 1;
+        if (fraction == 0 || fraction > static_cast<std::size_t>(decimals) ||
+            !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(whole) + 1, text.end(),
+                         isDigit)) {
+            return false;
+        }
+    }
+    // The double read from a number below 10^w lies within 10^w * 2^-53 of it: less than half
+    // a step of the last of d decimals while w + d <= 15, so rounding it to d decimals gives
+    // the decimal back. Beyond that the full road decides.
+    if (wholeDigits + static_cast<std::size_t>(decimals) > 15) {
+        return false;
+    }
+    out.append(text);
+    if (decimals > 0) {
+        if (fraction == 0) {
+            out += '.';
+        }
+        out.append(static_cast<std::size_t>(decimals) - fraction, '0');
+    }
+    return true;
 }
 
 } // namespace morvane

@@ -20,6 +20,14 @@ std::string ShortestText(float value);
 // `value` with `decimals` digits after the point.
 std::string FixedText(double value, int decimals);
 
+// Appends to `out` what FixedText gives, with `decimals` (0 to 15) digits after the point, for
+// the number that ReadDouble reads from all of `text`, where the text alone tells it: a plain
+// decimal ("-12.5", "0.484258") of one to nine whole digits (no leading zero) and at most
+// `decimals` after the point. The double nearest such a number lies within a ten-millionth of
+// it, so the fixed text is the decimal's own digits padded with zeros. Returns false, writing
+// nothing, for any other text; a caller then reads and formats it in full.
+bool AppendPlainDecimalAsFixed(std::string& out, std::string_view text, int decimals);
+
 // The portable forms.
 std::from_chars_result PortableReadDouble(std::string_view text, double& value);
 std::string PortableShortestText(double value);

@@ -119,5 +119,71 @@ TEST(NumberText, PortableReadingEndsAndFailsWhereTheLibrarysDoes) {
     }
 }
 
+// The quick road for plain decimals gives what reading and formatting in full gives, and
+// declines what it cannot tell from the text: numbers at the edge of its reach, halves of the
+// last decimal, texts the full road reads otherwise.
+TEST(NumberText, PlainDecimalsAsFixedGiveTheFullRoadsText) {
+    const auto fullRoad = [](std::string_view text, int decimals) {
+        double value = 0;
+        const auto [end, error] = ReadDouble(text, value);
+        return error == std::errc() && end == text.data() + text.size() ? FixedText(value, decimals)
+                                                                        : std::string("(unread)");
+    };
+    const auto check = [&](std::string_view text, int decimals) {
+        std::string quick = "x";
+        if (AppendPlainDecimalAsFixed(quick, text, decimals)) {
+            ASSERT_EQ(quick.substr(1), fullRoad(text, decimals)) << text << " " << decimals;
+        } else {
+            ASSERT_EQ(quick, "x") << text;
+        }
+    };
+    const struct {
+        std::string_view text;
+        int decimals;
+        bool quick;
+    } cases[] = {
+        {"0.503", 6, true},
+        {"-0", 6, true},
+        {"-0.000000", 6, true},
+        {"7", 0, true},
+        {"999999999.999999", 6, true},
+        {"1000000000", 6, false},
+        {"0.4842585", 6, false},
+        {"2.77555756156e-17", 6, false},
+        {"00.5", 6, false},
+        {".5", 6, false},
+        {"5.", 6, false},
+        {"+5", 6, false},
+        {"1.5 ", 6, false},
+        {"", 6, false},
+        {"-", 6, false},
+        {"0x1p3", 6, false},
+        {"1.25", 15, false},
+        {"1.25", 14, true},
+        {"12", -1, false},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        EXPECT_EQ(AppendPlainDecimalAsFixed(out, c.text, c.decimals), c.quick) << c.text;
+        check(c.text, c.decimals);
+    }
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 200000; ++i) {
+        const int decimals = static_cast<int>(random() % 16);
+        const int whole = 1 + static_cast<int>(random() % 9);
+        std::string text = random() % 2 ? "-" : "";
+        text += static_cast<char>('1' + random() % 9);
+        for (int digit = 1; digit < whole; ++digit) {
+            text += static_cast<char>('0' + random() % 10);
+        }
+        const int fraction = static_cast<int>(random() % static_cast<unsigned>(decimals + 1));
+        text += fraction > 0 ? "." : "";
+        for (int digit = 0; digit < fraction; ++digit) {
+            text += static_cast<char>('0' + random() % 10);
+        }
+        check(text, decimals);
+    }
+}
+
 } // namespace
 } // namespace morvane
