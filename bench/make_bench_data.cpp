@@ -6,6 +6,8 @@
 //   nested-look.lrtemplate   a 15 MB look of tables nested 90 deep, likewise
 //   brush.xmp        a 9 MB Camera Raw preset of one long brush stroke, for reading XMP
 //   batch/           5,000 presets of the typical shape
+//   pack/            a pack as sold: 511 presets of the typical shape and two brush-painted
+//                    effects of 11,000 and 7,000 dabs, as in the presets this is tested on
 //   home/            a home folder whose preset folder the window opens at start holds 200
 //                    presets (the documents folder on Linux, Lightroom's on macOS)
 #include "bench/preset_shapes.h"
@@ -40,6 +42,15 @@ int main(int argc, char** argv) {
         morvane::WriteWholeFile(
             (folder / "batch" / ("Preset " + std::to_string(i) + ".lrtemplate")).string(), typical);
     }
+    fs::create_directories(folder / "pack");
+    for (int i = 0; i < 511; ++i) {
+        morvane::WriteWholeFile(
+            (folder / "pack" / ("Look " + std::to_string(i) + ".lrtemplate")).string(), typical);
+    }
+    morvane::WriteWholeFile((folder / "pack" / "Fog.lrtemplate").string(),
+                            morvane::bench::BrushPreset(11000));
+    morvane::WriteWholeFile((folder / "pack" / "Haze.lrtemplate").string(),
+                            morvane::bench::BrushPreset(7000));
     fs::create_directories(folder / "home/Library/Application Support/Adobe/CameraRaw/Settings");
     for (const fs::path& presets :
          {folder / "home/Documents",

@@ -101,6 +101,30 @@ std::string TypicalPreset() {
     return text;
 }
 
+std::string BrushPreset(int dabCount) {
+    std::string text = "s = {\n\tid = \"B\",\n\ttitle = \"Brushed\",\n\ttype = \"Develop\",\n"
+                       "\tvalue = {\n\t\tsettings = {\n\t\t\tPaintBasedCorrections = {\n\t\t\t\t{\n"
+                       "\t\t\t\t\tCorrectionActive = true,\n\t\t\t\t\tCorrectionAmount = 1,\n"
+                       "\t\t\t\t\tCorrectionMasks = {\n\t\t\t\t\t\t{\n"
+                       "\t\t\t\t\t\t\tCenterWeight = 0,\n\t\t\t\t\t\t\tDabs = {\n";
+    for (int i = 0; i < dabCount; ++i) {
+        // Places on a grid of fifteenths, written as a brush tool writes them: up to six
+        // decimals, some shorter.
+        char dab[64];
+        std::snprintf(dab, sizeof dab, "\t\t\t\t\t\t\t\t\"d %g %g\",\n",
+                      static_cast<double>(i % 150 - 75) / 150,
+                      static_cast<double>(i / 150 % 100) / 100);
+        text += dab;
+    }
+    text += "\t\t\t\t\t\t\t},\n\t\t\t\t\t\t\tFlow = 1,\n\t\t\t\t\t\t\tMaskValue = 0.02,\n"
+            "\t\t\t\t\t\t\tRadius = 0.0133333,\n\t\t\t\t\t\t\tWhat = \"Mask/Paint\",\n"
+            "\t\t\t\t\t\t},\n\t\t\t\t\t},\n\t\t\t\t\tLocalDehaze = -1,\n"
+            "\t\t\t\t\tLocalExposure2012 = 0.64704197645187,\n\t\t\t\t\tWhat = \"Correction\",\n"
+            "\t\t\t\t},\n\t\t\t},\n\t\t\tProcessVersion = \"6.7\",\n\t\t},\n"
+            "\t\tuuid = \"U\",\n\t},\n\tversion = 0,\n}\n";
+    return text;
+}
+
 std::string ManyShortSettings(int lineCount) {
     std::string text = "s = {\r\n\tvalue = {\r\n\t\tsettings = {\r\n";
     text.reserve(static_cast<std::size_t>(lineCount) * 36);

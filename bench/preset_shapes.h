@@ -14,6 +14,10 @@ std::string SyntheticPreset(int settingCount);
 // write them.
 std::string TypicalPreset();
 
+// A develop preset whose one brush correction holds `dabCount` dabs ("d 0.013333 0.55"), as
+// the brush-painted effects sold in packs are: the heaviest presets a real pack holds.
+std::string BrushPreset(int dabCount);
+
 // `lineCount` short setting lines (about 35 bytes each) inside one settings table.
 std::string ManyShortSettings(int lineCount);
 

@@ -88,6 +88,11 @@ read -r brush_memory brush_size < <(peak_ratio "$data/brush.xmp" lrtemplate)
 batch_modern_command=("$cli" convert --flavour modern -o "$out" "$data/batch")
 read -r batch_old _ batch_modern _ < \
     <(compare 5 "$fresh" batch_convert_command batch_modern_command)
+# A pack as sold, two brush-painted effects among its presets, in the default flavour against
+# copying it.
+pack_cp_command=(cp -r "$data/pack/." "$copy/")
+pack_modern_command=("$cli" convert -o "$out" "$data/pack")
+read -r pack_cp _ pack_modern _ < <(compare 7 "$fresh" pack_cp_command pack_modern_command)
 
 # Converting a pack again into the folder that holds its outputs (each one replaced) against
 # converting it into an empty folder; and cp the same two ways, for the file system's own cost
@@ -122,6 +127,7 @@ echo
 echo "1,000,000-line preset: cp ${big_cp}s, convert --flavour old ${big_convert}s;" \
     "cp ${big_modern_cp}s, convert --flavour modern ${big_modern}s"
 echo "5,000 presets: convert --flavour old ${batch_old}s, convert --flavour modern ${batch_modern}s"
+echo "a pack of 513 presets, two of them brushed: cp ${pack_cp}s, convert ${pack_modern}s"
 echo "5,000 presets: cp ${batch_cp}s, convert --flavour old ${batch_convert}s;" \
     "peak memory ${batch_memory} KiB (one preset: ${one_memory} KiB)"
 echo "modern, peak memory: ${numbers_memory} KiB for ${numbers_size} KiB of numbers," \
@@ -139,6 +145,8 @@ report "1,000,000-line preset: convert --flavour modern / cp" "$big_modern" "$bi
 report "5,000 presets: convert --flavour old FOLDER / cp into an empty folder" "$batch_convert" \
     "$batch_cp" 1.5
 report "5,000 presets: modern / old flavour" "$batch_modern" "$batch_old" 1.3
+report "a pack of 513 presets, two brushed: convert / cp into an empty folder" "$pack_modern" \
+    "$pack_cp" 1.5
 report "5,000 presets: peak memory / converting one preset" "$batch_memory" "$one_memory" 2
 report "modern, 20 MB table of numbers: peak memory / file size" "$numbers_memory" "$numbers_size" 10
 report "modern, 15 MB of empty tables: peak memory / file size" "$empty_memory" "$empty_size" 10

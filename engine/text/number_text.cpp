@@ -1,10 +1,11 @@
 #include "engine/text/number_text.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace morvane {
@@ -252,43 +253,50 @@ std::string FixedText(double value, int decimals) {
 }
 
 bool AppendPlainDecimalAsFixed(std::string& out, std::string_view text, int decimals) {
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    const std::size_t sign = !text.empty() && text.front() == '-' ? 1 : 0;
-    std::size_t whole = sign;
-    while (whole < text.size() && isDigit(text[whole])) {
-        ++whole;
+    // At most a sign, nine whole digits, a point and fifteen decimals.
+    constexpr std::size_t kLongest = 1 + 9 + 1 + 15;
+    if (decimals < 0 || decimals > 15 || text.empty() || text.size() > kLongest) {
+        return false;
     }
-    const std::size_t wholeDigits = whole - sign;
-    // Leading zeros would be dropped by the full road.
-    if (wholeDigits == 0 || wholeDigits > 9 || (wholeDigits > 1 && text[sign] == '0') ||
-        decimals < 0 || decimals > 15) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const std::size_t sign = text.front() == '-' ? 1 : 0;
+    std::size_t at = sign;
+    while (at < text.size() && isDigit(text[at])) {
+        ++at;
+    }
+    const std::size_t wholeDigits = at - sign;
+    // The double read from a number below 10^w lies within 10^w * 2^-53 of it: less than half
+    // a step of the last of d decimals while w + d <= 15, so rounding it to d decimals gives
+    // the decimal back. Beyond that the full road decides, as it does for leading zeros,
+    // which it drops.
+    const auto wanted = static_cast<std::size_t>(decimals);
+    if (wholeDigits == 0 || wholeDigits + wanted > 15 || (wholeDigits > 1 && text[sign] == '0')) {
         return false;
     }
     std::size_t fraction = 0;
-    if (whole < text.size()) {
-        if (text[whole] != '.') {
+    if (at < text.size()) {
+        if (text[at] != '.') {
             return false;
         }
-        fraction = text.size() - whole - 1;
-        if (fraction == 0 || fraction > static_cast<std::size_t>(decimals) ||
-            !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(whole) + 1, text.end(),
-                         isDigit)) {
+        fraction = text.size() - at - 1;
+        if (fraction == 0 || fraction > wanted) {
             return false;
         }
-    }
-    // The double read from a number below 10^w lies within 10^w * 2^-53 of it: less than half
-    // a step of the last of d decimals while w + d <= 15, so rounding it to d decimals gives
-    // the decimal back. Beyond that the full road decides.
-    if (wholeDigits + static_cast<std::size_t>(decimals) > 15) {
-        return false;
-    }
-    out.append(text);
-    if (decimals > 0) {
-        if (fraction == 0) {
-            out += '.';
+        for (std::size_t digit = at + 1; digit < text.size(); ++digit) {
+            if (!isDigit(text[digit])) {
+                return false;
+            }
         }
-        out.append(static_cast<std::size_t>(decimals) - fraction, '0');
     }
+    char fixed[kLongest + 1];
+    std::memcpy(fixed, text.data(), text.size());
+    std::size_t length = text.size();
+    if (wanted > 0 && fraction == 0) {
+        fixed[length++] = '.';
+    }
+    std::memset(fixed + length, '0', wanted - fraction);
+    length += wanted - fraction;
+    out.append(fixed, length);
     return true;
 }
 
