@@ -36,10 +36,19 @@ std::string SafeFolderName(std::string_view stem) {
 
 // Whether the name `a` comes before `b` as Windows lists a folder: by name, letters' case
 // aside; names equal but for case by their bytes, so that the order is the same every time.
+// Compared byte by byte, as the names' lower-case forms compare, without making them: a sort
+// of a large folder compares each name many times.
 bool ListedBefore(const std::string& a, const std::string& b) {
-    const std::string lowerA = LowerAscii(a);
-    const std::string lowerB = LowerAscii(b);
-    return lowerA != lowerB ? lowerA < lowerB : a < b;
+    const auto lower = [](char byte) {
+        return static_cast<unsigned char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
+    };
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (lower(a[i]) != lower(b[i])) {
+            return lower(a[i]) < lower(b[i]);
+        }
+    }
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
 // What a folder holds directly: the names of its presets and of its subfolders.
